@@ -1,0 +1,53 @@
+// Settings, run-time flags and shared tables of the whole program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum ScreenStateKind : int { Intro = 0, Menu = 1, Game = 2, Result = 3, Editor = 4, Quit = 5 };
+
+enum MenuChoiceKind : int {
+  ChoiceNone = -1,
+  ChoiceQuit = 0,
+  ChoiceNewGame = 1,
+  ChoiceContinue = 2,
+  ChoiceCustomGame = 3,
+  ChoiceEditor = 4
+};
+
+extern const char* const VersionText;  // "1.3.1.2"
+
+extern int ScreenState;
+
+// Settings: persisted in the settings file, changed by the command line and menus.
+extern int32_t SoundVolume;
+extern int32_t MusicVolume;
+extern bool Fullscreen;
+extern bool UseOpenGL;
+extern int32_t DepthIndex;
+extern bool ShowFps;
+extern bool TutorialHints;
+extern bool AutoUseBonuses;
+
+// Run-time flags.
+extern bool AudioAvailable;
+extern bool JoystickPresent;
+
+// Per-user directory, always ending in a path separator.
+extern std::string UserDir;
+// argv[0] as the program was started; the executable-directory fallbacks use it.
+extern std::string ProgramPath;
+
+// Time step of the current frame in units of 6 ms.
+extern double FrameScale;
+
+extern double SinTable[360];
+extern double CosTable[360];
+void FillTrigTables();
+
+// Resets every setting to its first-run default.
+void ResetSettingsToDefaults();
+
+// The directory part of a program path, up to and including its last
+// backslash, or else its last forward slash; empty when it has neither.
+std::string ExecutableDir(const std::string& programPath);

@@ -1,0 +1,26 @@
+// Input globals read by every screen, filled once per frame by PumpInput.
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+
+extern int32_t MouseX;
+extern int32_t MouseY;
+extern double MouseDX;
+extern double MouseDY;
+extern bool LeftButton;
+extern bool RightButton;
+extern bool AppActive;
+extern bool MenuPointerShown;
+extern SDLMod ModState;
+
+// Creates the two zero-filled key arrays once SDL reports its key count.
+void CreateKeyArrays(int numKeys);
+void FreeKeyArrays();
+
+// Snapshots the keyboard, drains the events; true when the program must quit.
+bool PumpInput();
+bool IsKeyDown(int key);
+bool IsKeyChanged(int key);
+// Menu pointer on: drawn cursor, input not grabbed. Off: no cursor, grabbed.
+void SetMenuPointer(bool on);

@@ -1,0 +1,39 @@
+// Sound effects and music.
+#pragma once
+
+enum SoundId : int {
+  SndElectric = 0,
+  SndApplause = 1,
+  SndPatrol = 2,
+  SndTurbine = 3,
+  SndClick = 4,
+  SndOver = 5,
+  SndImpact1 = 6,
+  SndImpact2 = 7,
+  SndLaser = 8,
+  SndBonusUp = 9,
+  SndBonusNew = 10,
+  SndPaddle = 11,
+  SndMissile = 12,
+  SndPlasma = 13,
+  SndLostBall = 14,
+  SndExplode = 15,
+  SoundCount = 16
+};
+
+// Loads the sixteen effects from the pack and the three modules (start-up,
+// only when AudioAvailable), then sets the volume and starts the menu music.
+void LoadSounds();
+void FreeSounds();
+
+int PlaySound(int id, int loops);
+void StopSound(int& channel);
+void SetSoundVolume(int v);
+void SetMusicVolume(int v);
+void PlayMenuMusic();
+void PlayGameMusic(bool restart);
+void PauseMusic();
+void ResumeMusic();
+// Called once per frame on the main thread: starts the next module when the
+// mixer reported the end of the last one.
+void UpdateMusic();

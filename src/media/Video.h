@@ -1,0 +1,74 @@
+// The display: video mode, shared image slots and the sprite helpers.
+#pragma once
+
+#include <SDL.h>
+#include <memory>
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const
+  {
+    if (s) SDL_FreeSurface(s);
+  }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The image slots, in the order SetupVideo loads them.
+enum ImageSlot : int {
+  ImgEnergyHole,
+  ImgMonsterPatrol,
+  ImgMonsterCopter,
+  ImgMonsterEye,
+  ImgMonsterBlackhole,
+  ImgMonsterFighter,
+  ImgMonsterHand,
+  ImgMonsterStone1,
+  ImgMonsterStone2,
+  ImgMonsterTurbine,
+  ImgMonsterUfo,
+  ImgMonsterWreckage1,
+  ImgMonsterWreckage2,
+  ImgBalls,
+  ImgVector,
+  ImgFireball,
+  ImgBullets,
+  ImgExploision,
+  ImgBricks,
+  ImgBricksMovBullets,
+  ImgBonuses,
+  ImgBonusesSmall,
+  ImgBonusesAura,
+  ImgGameBgAnims,
+  ImgGameWall,
+  ImgPaddle,
+  ImgMainMenuBg,
+  ImgMainMenuBg2,
+  ImgMainMenuIcons,
+  ImgCursor,
+  ImgTransp,
+  ImgTutorialDlg,
+  ImgSinusString,
+  ImageSlotCount
+};
+
+extern const char* const ImageFiles[ImageSlotCount];
+extern SurfacePtr Images[ImageSlotCount];
+
+// The surface every screen draws into; presented once per frame.
+extern SDL_Surface* ScreenSurface;
+
+// Sets the video mode, loads fonts and images. Ends the process with code 1
+// when no colour depth works.
+void SetupVideo();
+void FreeImages();
+void ResetVideo();
+// Presents ScreenSurface (software flip or the OpenGL presenter).
+void PresentFrame();
+// Shuts the presenter down (exit handler).
+void ShutdownVideo();
+
+SurfacePtr LoadImage(const char* name);
+void DrawSprite(int x, int y, SDL_Surface* image, const SDL_Rect* source);
+void MakeRect(SDL_Rect& rect, int x, int y, int w, int h);
+void DimScreen();
+// Fills the whole screen with black.
+void ClearScreen();
