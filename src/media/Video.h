@@ -56,6 +56,11 @@ extern SurfacePtr Images[ImageSlotCount];
 // The surface every screen draws into; presented once per frame.
 extern SDL_Surface* ScreenSurface;
 
+// Sets the environment switches SDL must see before it starts (the software
+// path, window scaling); called once before SDL_Init. Never overrides a
+// variable the user set.
+void PrepareVideoEnvironment();
+
 // Sets the video mode, loads fonts and images. Ends the process with code 1
 // when no colour depth works.
 void SetupVideo();
