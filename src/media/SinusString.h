@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+// One lit dot of the last frame, at the dot sprite's top-left corner.
+struct ScrollerDot {
+  int x;
+  int y;
+};
+
 class CSinusString {
 public:
   CSinusString();
@@ -12,6 +18,10 @@ public:
 
   void SetScrollText(const char* text, int startX, int baseY);
   void ScrollerFrame();
+
+  // The two halves of a frame, apart so a test can hold the clock.
+  void DrawAndAdvance();
+  void Ripple(uint32_t now);
 
   std::vector<uint8_t> font;
   int32_t phase = 0;
@@ -24,6 +34,14 @@ public:
 
   bool fontLoaded = false;
   uint32_t lastRippleTime = 0;
+
+  // The dots lit in the last frame and whether a letter reached the right edge.
+  std::vector<ScrollerDot> drawnDots;
+  bool reachedRightEdge = false;
+
+private:
+  void LoadScrollerFont();
+  bool GlyphBit(unsigned char code, int row, int column) const;
 };
 
 extern CSinusString SinusString;

@@ -1,0 +1,105 @@
+#include "frontend/MainMenu.h"
+
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "frontend/MenuWidgets.h"
+#include "media/MyString.h"
+#include "media/SinusString.h"
+#include "media/Video.h"
+
+const char* const MenuTipText =
+    "TIP: Try change video mode to increase performance.   "
+    "TIP: Kamikaze and fiery meteorite blows up the paddle.   "
+    "TIP: Ice-meteorite freezes up the paddle for 3 seconds.   "
+    "TIP: To gain additional scores try to destroy very strong bricks.   "
+    "TIP: Nuclear bomb blows up some bricks around.   "
+    "TIP: Cannon fires on you (shots are frozen or invert paddle movement).   "
+    "TIP: Red brick always has a bonus.   "
+    "TIP: Right mouse button - return to main menu.   "
+    " ";
+
+namespace {
+
+constexpr int EscapeKey = 27;
+constexpr int ScrollerStartX = 640;
+constexpr int ScrollerBaseY = 420;
+
+}  // namespace
+
+CMainMenu::CMainMenu()
+{
+  nameBuffer.reserve(100);
+  savedGameText.reserve(100);
+}
+
+CMainMenu::~CMainMenu() = default;
+
+void CMainMenu::OpenMenuScreen(int newScreen, bool backToGame)
+{
+  SetMenuPointer(true);
+  screenOpened = true;
+  pendingDepthIndex = DepthIndex;
+  pendingFullscreen = Fullscreen;
+  pendingOpenGL = UseOpenGL;
+  screen = newScreen;
+  returnToGame = backToGame;
+}
+
+void CMainMenu::MenuBack()
+{
+  RightButton = false;
+  screen = TopMenu;
+  nameEntryActive = false;
+  if (returnToGame) ScreenState = Game;
+}
+
+int CMainMenu::TopMenuFrame()
+{
+  hoveredItem = -1;
+  for (int i = 0; i < TopMenuItemCount; ++i) {
+    if (MenuButton(TopMenuItemX, TopMenuItemY + TopMenuItemStep * i, i)) hoveredItem = i;
+  }
+  if (!LeftButton) return ChoiceNone;
+
+  LeftButton = false;
+  if (hoveredItem == 4) return ChoiceQuit;
+  if (hoveredItem >= 0) {
+    OpenMenuScreen(hoveredItem + 1, false);
+  } else {
+    // A click beside the buttons is used up and leaves the menu as it is.
+    OpenMenuScreen(TopMenu, false);
+  }
+  return ChoiceNone;
+}
+
+int CMainMenu::MenuFrame()
+{
+  const ImageSlot backdrop = screen == TopMenu ? ImgMainMenuBg : ImgMainMenuBg2;
+  if (Images[backdrop]) DrawSprite(0, 0, Images[backdrop].get(), nullptr);
+
+  int result = ChoiceNone;
+  switch (screen) {
+    case TopMenu: result = TopMenuFrame(); break;
+    case NewGameScreen: result = NewGameFrame(); break;
+    case HighScoreScreen: HighScoreFrame(); break;
+    case OptionsScreen: OptionsFrame(); break;
+    case HelpScreen: HelpFrame(); break;
+    default: break;
+  }
+
+  // The tips are handed over once; afterwards the scroller keeps its place
+  // whenever the top menu is left and entered again.
+  if (!scrollTextGiven) {
+    scrollTextGiven = true;
+    SinusString.SetScrollText(MenuTipText, ScrollerStartX, ScrollerBaseY);
+  }
+
+  if (screen == TopMenu) {
+    SinusString.ScrollerFrame();
+    FontSmall.DrawText(5, 461, VersionText, AlignLeft);
+    return result;
+  }
+
+  if ((IsKeyDown(EscapeKey) && IsKeyChanged(EscapeKey)) || RightButton) MenuBack();
+  return result;
+}
