@@ -1,0 +1,6 @@
+#include "ArtUi.h"
+#include "Canvas.h"
+#include "common/AssetIO.h"
+namespace artui {
+void MakeBackgrounds(const std::string&) {}
+}
