@@ -1,0 +1,160 @@
+#include "Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace audio {
+
+int Frames(double seconds) { return static_cast<int>(std::lround(seconds * SampleRate)); }
+
+double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+
+namespace {
+
+// Polynomial correction around a waveform step; removes most of the aliasing
+// a naive saw or pulse would fold back into the audible range.
+double PolyBlep(double t, double dt)
+{
+  if (dt <= 0.0) return 0.0;
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+double Wrap(double p) { return p - std::floor(p); }
+
+}  // namespace
+
+double Oscillator::Sine(double inc)
+{
+  double v = std::sin(TwoPi * phase);
+  phase = Wrap(phase + inc);
+  return v;
+}
+
+double Oscillator::Saw(double inc)
+{
+  double v = 2.0 * phase - 1.0 - PolyBlep(phase, inc);
+  phase = Wrap(phase + inc);
+  return v;
+}
+
+double Oscillator::Pulse(double inc, double width)
+{
+  double v = phase < width ? 1.0 : -1.0;
+  v += PolyBlep(phase, inc);
+  v -= PolyBlep(Wrap(phase + 1.0 - width), inc);
+  phase = Wrap(phase + inc);
+  return v;
+}
+
+double Oscillator::Triangle(double inc)
+{
+  double v = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+  phase = Wrap(phase + inc);
+  return v;
+}
+
+void StateFilter::Run(double in, double cutoff, double resonance)
+{
+  cutoff = std::clamp(cutoff, 20.0, SampleRate * 0.45);
+  double f = 2.0 * std::sin(Pi * cutoff / (2.0 * SampleRate));
+  double q = 2.0 * (1.0 - std::clamp(resonance, 0.0, 0.97));
+  for (int pass = 0; pass < 2; ++pass) {
+    low += f * band;
+    high = in - low - q * band;
+    band += f * high;
+  }
+}
+
+double OnePole::Low(double in, double cutoff)
+{
+  double a = 1.0 - std::exp(-TwoPi * cutoff / SampleRate);
+  state += a * (in - state);
+  return state;
+}
+
+double OnePole::High(double in, double cutoff) { return in - Low(in, cutoff); }
+
+double Adsr::At(double t, double gateTime) const
+{
+  auto held = [this](double u) {
+    if (u < attack) return u / attack;
+    u -= attack;
+    if (u < decay) return 1.0 - (1.0 - sustain) * (u / decay);
+    return sustain;
+  };
+  if (t < 0.0) return 0.0;
+  if (t < gateTime) return held(t);
+  double level = held(gateTime);
+  double r = t - gateTime;
+  if (r >= release) return 0.0;
+  return level * (1.0 - r / release) * (1.0 - r / release);
+}
+
+double Decay(double t, double tau) { return t < 0.0 ? 0.0 : std::exp(-t / tau); }
+
+double Curve(const std::vector<std::pair<double, double>>& points, double t)
+{
+  if (points.empty()) return 0.0;
+  if (t <= points.front().first) return points.front().second;
+  for (size_t i = 1; i < points.size(); ++i) {
+    if (t <= points[i].first) {
+      double span = points[i].first - points[i - 1].first;
+      double k = span > 0.0 ? (t - points[i - 1].first) / span : 1.0;
+      return points[i - 1].second + k * (points[i].second - points[i - 1].second);
+    }
+  }
+  return points.back().second;
+}
+
+void MixInto(Buffer& dst, const Buffer& src, int at, double gain)
+{
+  if (at < 0) at = 0;
+  if (dst.size() < src.size() + static_cast<size_t>(at)) dst.resize(src.size() + at, 0.0f);
+  for (size_t i = 0; i < src.size(); ++i) dst[at + i] += static_cast<float>(src[i] * gain);
+}
+
+void FadeEdges(Buffer& b, double fadeIn, double fadeOut)
+{
+  int n = static_cast<int>(b.size());
+  int in = std::min(Frames(fadeIn), n);
+  int out = std::min(Frames(fadeOut), n);
+  for (int i = 0; i < in; ++i) b[i] *= static_cast<float>(0.5 - 0.5 * std::cos(Pi * i / in));
+  for (int i = 0; i < out; ++i)
+    b[n - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(Pi * i / out));
+}
+
+double PeakDb(const Buffer& b)
+{
+  float peak = 0.0f;
+  for (float v : b) peak = std::max(peak, std::fabs(v));
+  return peak > 0.0f ? 20.0 * std::log10(peak) : -200.0;
+}
+
+void NormalizePeak(Buffer& b, double peakDb)
+{
+  float peak = 0.0f;
+  for (float v : b) peak = std::max(peak, std::fabs(v));
+  if (peak <= 0.0f) return;
+  float g = static_cast<float>(std::pow(10.0, peakDb / 20.0) / peak);
+  for (float& v : b) v *= g;
+}
+
+std::vector<int16_t> ToPcm16(const Buffer& b)
+{
+  std::vector<int16_t> out(b.size());
+  for (size_t i = 0; i < b.size(); ++i) {
+    long v = std::lround(b[i] * 32767.0);
+    out[i] = static_cast<int16_t>(std::clamp(v, -32768L, 32767L));
+  }
+  return out;
+}
+
+}  // namespace audio
