@@ -14,6 +14,10 @@ struct HighScoreEntry {
 };
 static_assert(sizeof(HighScoreEntry) == 108, "high-score entry is a 108-byte record");
 
+constexpr int HighScoreCount = 10;
+constexpr size_t HighScoreFileSize = HighScoreCount * sizeof(HighScoreEntry);  // 1080
+constexpr size_t SettingsFileSize = 17;
+
 extern HighScoreEntry HighScoreTable[10];
 extern int32_t NewEntryIndex;
 
@@ -33,13 +37,56 @@ struct SaveHeader {
 };
 static_assert(sizeof(SaveHeader) == 48, "saved-game header is 48 bytes");
 
+constexpr size_t SaveHeaderSize = 48;
 constexpr size_t SaveBrickRecordSize = 48;
+constexpr size_t SaveStackEntrySize = 4;
 
+// Where the fields sit in a 48-byte brick record (doubles and int32s
+// little-endian, the bytes between them unused).
+constexpr size_t BrickRecordX = 0;            // double
+constexpr size_t BrickRecordY = 8;            // double
+constexpr size_t BrickRecordKind = 16;        // uint8, 0 (destroyed) .. 90
+constexpr size_t BrickRecordHits = 20;        // int32
+constexpr size_t BrickRecordFlashFrame = 24;  // int32
+constexpr size_t BrickRecordFlashColumn = 28; // int32
+constexpr size_t BrickRecordMovingDown = 32;  // uint8
+constexpr size_t BrickRecordMoveWait = 36;    // int32
+constexpr size_t BrickRecordFireTimer = 40;   // int32
+
+// What a saved game may hold: a level has at most one brick per grid cell,
+// brick kinds run up to 90, bonus kinds 0..14. The stack has no fixed size,
+// but a count beyond this is a damaged file, not a long game.
+constexpr int32_t MaxSavedBricks = 13 * 11;
+constexpr int32_t MaxSavedStack = 65536;
+constexpr int MaxBrickKind = 90;
+constexpr int MaxBonusKind = 14;
+
+// XORs a block with a key byte that restarts at every call and a fixed mask:
+// the same call scrambles and unscrambles.
 void ScrambleBytes(uint8_t* buffer, size_t length);
+
+// UserDir + "config", "scores", "save".
+std::string SettingsFilePath();
+std::string ScoresFilePath();
+std::string SavedGamePath();
+
+// Creates a directory and its parents; failures are ignored.
+void MakeDirectories(const std::string& path);
 
 void LoadPlayerFiles();
 void SavePlayerFiles();
+
+// The 17-byte settings record from and into the settings globals. A shorter
+// record sets only the fields it holds in full; the others keep their values.
+void EncodeSettings(uint8_t out[SettingsFileSize]);
+void DecodeSettings(const uint8_t* data, size_t length);
+
+// Opens the name entry on the high-score screen and inserts the score.
 void InsertHighScore(int32_t score, int32_t level);
+// The table part alone: enters the score below every entry that is not
+// strictly lower, as "Anonymous", sets NewEntryIndex and returns the index,
+// or -1 (table untouched) when the score does not qualify.
+int InsertHighScoreEntry(int32_t score, int32_t level);
 
 // Saved game: the header, raw 48-byte brick records and the bonus stack.
 struct SavedGame {
@@ -48,15 +95,20 @@ struct SavedGame {
   std::vector<int32_t> stack;
 };
 
-// Writes the saved game safely (temporary file, then rename); false on failure.
+// Writes the saved game safely (temporary file, then rename); false on
+// failure. The magic, the reserved fields and both counts are taken from the
+// format and the vectors, not from game.header.
 bool WriteSavedGame(const std::string& path, const SavedGame& game);
-// Reads and validates; false when there is no usable saved game. With
-// readStack false the stack entries are left unread.
+// Reads and checks; false when there is no usable saved game (missing, short,
+// wrong magic, counts that disagree with the file size or are out of range,
+// a level below 0, an unknown level kind, a brick kind above 90, a stack entry
+// outside 0..14). With readStack false the stack entries are left unread.
 bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack);
-// Header only, for the new-game dialog's summary.
+// Header only, for the new-game dialog's summary; the same checks as
+// ReadSavedGame, so a summary is shown only for a game that can be continued.
 bool ReadSavedGameHeader(const std::string& path, SaveHeader& header);
 
 // Writes a whole file through a temporary file in the same directory and a
 // rename, so a crash never leaves a half-written file. Prints the
-// "error (%d) - %s" line on failure.
+// "error (%d) - %s" line on failure and leaves the old file as it was.
 bool WriteFileSafely(const std::string& path, const void* data, size_t size);

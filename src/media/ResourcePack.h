@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-struct PackEntry {
-  char name[100];
-  uint32_t offset;
-  uint32_t size;
-};
+#include "media/PackFormat.h"
 
 class CResourcePack {
 public:
@@ -17,7 +13,8 @@ public:
   virtual ~CResourcePack();
 
   bool Open(const char* path);
-  // Owned buffer of exactly size bytes (new[]), or nullptr; give it back with ReleaseMember.
+  // Owned buffer of exactly size bytes (new[]), or nullptr; give it back with
+  // ReleaseMember. A member of size 0 gives a valid empty buffer.
   uint8_t* ReadMember(const char* name, uint32_t& size);
   static void ReleaseMember(uint8_t* buffer);
 

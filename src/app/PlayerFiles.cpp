@@ -1,0 +1,350 @@
+#include "app/PlayerFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/Globals.h"
+#include "frontend/MainMenu.h"
+
+HighScoreEntry HighScoreTable[10];
+int32_t NewEntryIndex = -1;
+
+namespace {
+
+// The scrambler's constants: a key that starts at a fixed seed in every block
+// and grows by a fixed step, XORed together with a fixed mask.
+constexpr uint8_t ScrambleSeed = 0x3B;
+constexpr uint8_t ScrambleStep = 0x65;
+constexpr uint8_t ScrambleMask = 0xC9;
+
+constexpr char SaveMagic[4] = {'Z', 'U', 'P', 'H'};
+
+void PrintErrorLine(int error)
+{
+  std::printf("error (%d) - %s\n", error, std::strerror(error));
+  std::fflush(stdout);
+}
+
+int32_t GetInt32(const uint8_t* p)
+{
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
+}
+
+void PutInt32(uint8_t* p, int32_t value)
+{
+  uint32_t v = static_cast<uint32_t>(value);
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// Reads up to size bytes of a file; the count read, or -1 (errno set) when it
+// cannot be opened.
+long ReadFilePrefix(const std::string& path, uint8_t* out, size_t size)
+{
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return -1;
+  size_t got = std::fread(out, 1, size, file);
+  std::fclose(file);
+  return static_cast<long>(got);
+}
+
+void EncodeHeader(const SaveHeader& header, uint8_t* out)
+{
+  std::memcpy(out, header.magic, 4);
+  const int32_t fields[11] = {header.reserved1,  header.level,      header.score,
+                              header.lives,      header.pointsToNextLife,
+                              header.levelKind,  header.levelTimer, header.ballsLost,
+                              header.brickCount, header.stackCount, header.reserved2};
+  for (int i = 0; i < 11; ++i) PutInt32(out + 4 + 4 * i, fields[i]);
+}
+
+void DecodeHeader(const uint8_t* in, SaveHeader& header)
+{
+  std::memcpy(header.magic, in, 4);
+  int32_t* fields[11] = {&header.reserved1,  &header.level,      &header.score,
+                         &header.lives,      &header.pointsToNextLife,
+                         &header.levelKind,  &header.levelTimer, &header.ballsLost,
+                         &header.brickCount, &header.stackCount, &header.reserved2};
+  for (int i = 0; i < 11; ++i) *fields[i] = GetInt32(in + 4 + 4 * i);
+}
+
+}  // namespace
+
+void ScrambleBytes(uint8_t* buffer, size_t length)
+{
+  uint8_t key = ScrambleSeed;
+  for (size_t i = 0; i < length; ++i) {
+    buffer[i] ^= key ^ ScrambleMask;
+    key = static_cast<uint8_t>(key + ScrambleStep);
+  }
+}
+
+std::string SettingsFilePath() { return UserDir + "config"; }
+std::string ScoresFilePath() { return UserDir + "scores"; }
+std::string SavedGamePath() { return UserDir + "save"; }
+
+void MakeDirectories(const std::string& path)
+{
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (path[i] == '/' || path[i] == '\\') ::mkdir(path.substr(0, i).c_str(), 0755);
+  }
+  if (!path.empty()) ::mkdir(path.c_str(), 0755);
+}
+
+// ---------------------------------------------------------------- settings
+
+namespace {
+
+struct SettingsField {
+  size_t offset;
+  size_t size;  // 4: int32, 1: flag byte
+  int32_t* number;
+  bool* flag;
+};
+
+// The record in file order.
+const SettingsField SettingsFields[] = {
+    {0, 4, &MusicVolume, nullptr},  {4, 4, &SoundVolume, nullptr},
+    {8, 1, nullptr, &Fullscreen},   {9, 1, nullptr, &UseOpenGL},
+    {10, 4, &DepthIndex, nullptr},  {14, 1, nullptr, &ShowFps},
+    {15, 1, nullptr, &TutorialHints}, {16, 1, nullptr, &AutoUseBonuses},
+};
+
+}  // namespace
+
+void EncodeSettings(uint8_t out[SettingsFileSize])
+{
+  for (const SettingsField& field : SettingsFields) {
+    if (field.number)
+      PutInt32(out + field.offset, *field.number);
+    else
+      out[field.offset] = *field.flag ? 1 : 0;
+  }
+}
+
+void DecodeSettings(const uint8_t* data, size_t length)
+{
+  // Values are taken as stored: the volumes and the depth index are brought
+  // into range where they are applied.
+  for (const SettingsField& field : SettingsFields) {
+    if (field.offset + field.size > length) break;
+    if (field.number)
+      *field.number = GetInt32(data + field.offset);
+    else
+      *field.flag = data[field.offset] != 0;
+  }
+}
+
+// ---------------------------------------------------------------- load and save
+
+void LoadPlayerFiles()
+{
+  MakeDirectories(UserDir);
+
+  uint8_t settings[SettingsFileSize];
+  long got = ReadFilePrefix(SettingsFilePath(), settings, sizeof settings);
+  if (got < 0)
+    PrintErrorLine(errno);
+  else
+    DecodeSettings(settings, static_cast<size_t>(got));
+
+  uint8_t scores[HighScoreFileSize] = {};
+  got = ReadFilePrefix(ScoresFilePath(), scores, sizeof scores);
+  if (got < 0) {
+    PrintErrorLine(errno);
+    return;
+  }
+  // The key depends only on the position, so a short file unscrambles as far
+  // as it goes; the entries it does not reach stay empty.
+  ScrambleBytes(scores, static_cast<size_t>(got));
+  std::memcpy(HighScoreTable, scores, sizeof scores);
+  for (HighScoreEntry& entry : HighScoreTable) entry.name[sizeof entry.name - 1] = '\0';
+}
+
+void SavePlayerFiles()
+{
+  MakeDirectories(UserDir);
+
+  uint8_t settings[SettingsFileSize];
+  EncodeSettings(settings);
+  WriteFileSafely(SettingsFilePath(), settings, sizeof settings);
+
+  uint8_t scores[HighScoreFileSize];
+  std::memcpy(scores, HighScoreTable, sizeof scores);
+  ScrambleBytes(scores, sizeof scores);
+  WriteFileSafely(ScoresFilePath(), scores, sizeof scores);
+}
+
+bool WriteFileSafely(const std::string& path, const void* data, size_t size)
+{
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    PrintErrorLine(errno);
+    return false;
+  }
+
+  int error = 0;
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  size_t done = 0;
+  while (done < size && error == 0) {
+    ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      error = errno;
+    else if (n == 0)
+      error = EIO;
+  }
+  // The data must be on the disk before the rename makes it the file.
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    PrintErrorLine(error);
+    return false;
+  }
+
+  // Make the rename itself durable; a failure here loses nothing.
+  std::string::size_type cut = path.find_last_of('/');
+  std::string dir = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- high scores
+
+int InsertHighScoreEntry(int32_t score, int32_t level)
+{
+  int i = 0;
+  while (i < HighScoreCount && HighScoreTable[i].score >= score) ++i;
+  if (i == HighScoreCount) return -1;
+
+  for (int j = HighScoreCount - 1; j > i; --j) HighScoreTable[j] = HighScoreTable[j - 1];
+  HighScoreEntry& entry = HighScoreTable[i];
+  std::memset(entry.name, 0, sizeof entry.name);
+  std::strcpy(entry.name, "Anonymous");
+  entry.level = level;
+  entry.score = score;
+  NewEntryIndex = i;
+  return i;
+}
+
+void InsertHighScore(int32_t score, int32_t level)
+{
+  MainMenu.OpenMenuScreen(HighScoreScreen, false);
+  MainMenu.nameEntryActive = true;
+  InsertHighScoreEntry(score, level);
+}
+
+// ---------------------------------------------------------------- saved game
+
+bool WriteSavedGame(const std::string& path, const SavedGame& game)
+{
+  const size_t bricks = game.bricks.size();
+  const size_t stack = game.stack.size();
+  std::vector<uint8_t> bytes(SaveHeaderSize + bricks * SaveBrickRecordSize +
+                             stack * SaveStackEntrySize);
+
+  SaveHeader header = game.header;
+  std::memcpy(header.magic, SaveMagic, 4);
+  header.reserved1 = 0;
+  header.reserved2 = 0;
+  header.brickCount = static_cast<int32_t>(bricks);
+  header.stackCount = static_cast<int32_t>(stack);
+
+  // Each block is scrambled on its own, so the key restarts at every record.
+  uint8_t* p = bytes.data();
+  EncodeHeader(header, p);
+  ScrambleBytes(p, SaveHeaderSize);
+  p += SaveHeaderSize;
+  for (const auto& record : game.bricks) {
+    std::memcpy(p, record.data(), SaveBrickRecordSize);
+    ScrambleBytes(p, SaveBrickRecordSize);
+    p += SaveBrickRecordSize;
+  }
+  for (int32_t kind : game.stack) {
+    PutInt32(p, kind);
+    ScrambleBytes(p, SaveStackEntrySize);
+    p += SaveStackEntrySize;
+  }
+  return WriteFileSafely(path, bytes.data(), bytes.size());
+}
+
+bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack)
+{
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  long fileSize = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+  constexpr long LargestSave = static_cast<long>(SaveHeaderSize + MaxSavedBricks * SaveBrickRecordSize +
+                                                 MaxSavedStack * SaveStackEntrySize);
+  std::vector<uint8_t> bytes;
+  if (fileSize >= static_cast<long>(SaveHeaderSize) && fileSize <= LargestSave &&
+      std::fseek(file, 0, SEEK_SET) == 0) {
+    bytes.resize(static_cast<size_t>(fileSize));
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+  }
+  std::fclose(file);
+  if (bytes.empty()) return false;
+
+  SaveHeader header;
+  uint8_t* p = bytes.data();
+  ScrambleBytes(p, SaveHeaderSize);
+  DecodeHeader(p, header);
+  p += SaveHeaderSize;
+  if (std::memcmp(header.magic, SaveMagic, 4) != 0) return false;
+
+  // Nothing in the header is trusted: the counts must be in range and agree
+  // with the file's size exactly, and the level must be one the game can start.
+  if (header.brickCount < 0 || header.brickCount > MaxSavedBricks) return false;
+  if (header.stackCount < 0 || header.stackCount > MaxSavedStack) return false;
+  if (bytes.size() != SaveHeaderSize + header.brickCount * SaveBrickRecordSize +
+                          header.stackCount * SaveStackEntrySize)
+    return false;
+  if (header.level < 0 || header.levelKind < -1 || header.levelKind > 1) return false;
+
+  SavedGame result;
+  result.header = header;
+  result.bricks.resize(static_cast<size_t>(header.brickCount));
+  for (auto& record : result.bricks) {
+    ScrambleBytes(p, SaveBrickRecordSize);
+    std::memcpy(record.data(), p, SaveBrickRecordSize);
+    p += SaveBrickRecordSize;
+    if (record[BrickRecordKind] > MaxBrickKind) return false;
+  }
+  // The stack only matters when bonuses are collected; otherwise it stays unread.
+  if (readStack) {
+    result.stack.reserve(static_cast<size_t>(header.stackCount));
+    for (int32_t i = 0; i < header.stackCount; ++i) {
+      ScrambleBytes(p, SaveStackEntrySize);
+      int32_t kind = GetInt32(p);
+      p += SaveStackEntrySize;
+      if (kind < 0 || kind > MaxBonusKind) return false;
+      result.stack.push_back(kind);
+    }
+  }
+  game = std::move(result);
+  return true;
+}
+
+bool ReadSavedGameHeader(const std::string& path, SaveHeader& header)
+{
+  SavedGame game;
+  if (!ReadSavedGame(path, game, !AutoUseBonuses)) return false;
+  header = game.header;
+  return true;
+}
