@@ -9,6 +9,13 @@
 
 enum TextAlign : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2, AlignJustify = 3 };
 
+// One glyph as DrawText/DrawParagraph placed it (screen position, glyph index).
+struct PlacedGlyph {
+  int x;
+  int y;
+  int glyph;
+};
+
 // Character sets in sheet order.
 extern const char* const CharSetA;    // 33..126 without the grave accent
 extern const char* const CharSetB;    // 33..126
@@ -44,6 +51,11 @@ public:
   int32_t letterSpacing = 0;
   SDL_Rect textBox = {0, 0, 640, 480};
   double justifyGap = 0.0;
+  // When set, every glyph drawn is also appended here (layout checks).
+  std::vector<PlacedGlyph>* placedGlyphs = nullptr;
+
+private:
+  void DrawGlyph(int x, int y, int glyph);
 };
 
 extern CMyString FontSmall;

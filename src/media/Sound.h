@@ -37,3 +37,10 @@ void ResumeMusic();
 // Called once per frame on the main thread: starts the next module when the
 // mixer reported the end of the last one.
 void UpdateMusic();
+
+// Mixer volume (0..128) of a volume setting (0..10, clamped): v * 12.8.
+int MixerVolume(int v);
+// The game module PlayGameMusic(false) would start next (0 or 1).
+int NextGameModule();
+// True while a module is playing.
+bool MusicPlaying();

@@ -71,7 +71,26 @@ void PresentFrame();
 // Shuts the presenter down (exit handler).
 void ShutdownVideo();
 
+// The colour depths SetupVideo tries, indexed by DepthIndex.
+constexpr int VideoDepthCount = 5;
+extern const int VideoDepths[VideoDepthCount];
+
+// The mode-setting call SetupVideo uses; SDL_SetVideoMode unless a test
+// puts a fake in its place.
+using SetVideoModeFn = SDL_Surface* (*)(int width, int height, int bpp, Uint32 flags);
+extern SetVideoModeFn SetVideoModeHook;
+
+// Tries the colour depths from DepthIndex on (five tries, wrapping around) and
+// leaves DepthIndex at the one that worked. Returns nullptr after five failures
+// (SetupVideo then ends the process).
+SDL_Surface* OpenVideoMode(Uint32 flags);
+
+// True while frames go through our OpenGL presenter.
+bool OpenGlActive();
+
 SurfacePtr LoadImage(const char* name);
+// Converts a decoded image to the format of the screen with per-pixel alpha.
+SurfacePtr ConvertToDisplayAlpha(SDL_Surface* image);
 void DrawSprite(int x, int y, SDL_Surface* image, const SDL_Rect* source);
 void MakeRect(SDL_Rect& rect, int x, int y, int w, int h);
 void DimScreen();

@@ -1,0 +1,120 @@
+#include "media/GlPresenter.h"
+
+#include <GL/gl.h>
+
+namespace {
+constexpr int FrameW = 640;
+constexpr int FrameH = 480;
+}  // namespace
+
+FitRect FitPicture(int srcW, int srcH, int dstW, int dstH)
+{
+  if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return {0, 0, 0, 0};
+  // Compare the aspects in integers: the wider side gets the bars.
+  int w = dstW;
+  int h = dstH;
+  if (static_cast<long long>(dstW) * srcH > static_cast<long long>(dstH) * srcW)
+    w = static_cast<int>(static_cast<long long>(dstH) * srcW / srcH);
+  else
+    h = static_cast<int>(static_cast<long long>(dstW) * srcH / srcW);
+  return {(dstW - w) / 2, (dstH - h) / 2, w, h};
+}
+
+CGlPresenter::CGlPresenter() = default;
+
+CGlPresenter::~CGlPresenter() = default;
+
+bool CGlPresenter::Open(int bpp, bool fullscreen, int desktopW, int desktopH)
+{
+  Close();
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Vsync where the driver offers it; ignored where it does not.
+  SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
+  int w = FrameW;
+  int h = FrameH;
+  if (fullscreen && desktopW >= FrameW && desktopH >= FrameH) {
+    w = desktopW;
+    h = desktopH;
+  }
+  Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : 0);
+  window = SetVideoModeHook(w, h, bpp, flags);
+  if (!window || !(window->flags & SDL_OPENGL)) {
+    if (window) SDL_SetError("the mode came without an OpenGL context");
+    window = nullptr;
+    return false;
+  }
+
+  // The frame is laid out as GL_BGRA bytes on a little-endian machine.
+  frame.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, FrameW, FrameH, 32, 0x00FF0000, 0x0000FF00,
+                                   0x000000FF, 0));
+  if (!frame) return false;
+
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  texture = tex;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  viewport = FitPicture(FrameW, FrameH, window->w, window->h);
+  // Whole multiples stay sharp; anything else is smoothed.
+  GLint filter = (viewport.w % FrameW == 0 && viewport.h % FrameH == 0) ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FrameW, FrameH, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  if (glGetError() != GL_NO_ERROR) {
+    SDL_SetError("the frame texture could not be created");
+    Close();
+    return false;
+  }
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_TEXTURE_2D);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 1, 1, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glClearColor(0, 0, 0, 1);
+  open = true;
+  return true;
+}
+
+void CGlPresenter::Present()
+{
+  if (!open) return;
+  SDL_Surface* f = frame.get();
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, f->pitch / 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FrameW, FrameH, GL_BGRA, GL_UNSIGNED_BYTE, f->pixels);
+
+  // Clear the whole drawable for the bars, then draw the picture's quad.
+  glViewport(0, 0, window->w, window->h);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(viewport.x, window->h - viewport.y - viewport.h, viewport.w, viewport.h);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, 0);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, 1);
+  glEnd();
+  SDL_GL_SwapBuffers();
+}
+
+void CGlPresenter::Close()
+{
+  if (texture) {
+    GLuint tex = texture;
+    glDeleteTextures(1, &tex);
+    texture = 0;
+  }
+  frame.reset();
+  window = nullptr;
+  open = false;
+}

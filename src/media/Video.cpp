@@ -1,0 +1,307 @@
+#include "media/Video.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Globals.h"
+#include "game/BrixarGame.h"
+#include "media/GlPresenter.h"
+#include "media/MyString.h"
+#include "media/ResourcePack.h"
+
+const char* const ImageFiles[ImageSlotCount] = {
+    "energyhole.png",
+    "monster_patrol.png",
+    "monster_copter.png",
+    "monster_eye.png",
+    "monster_blackhole.png",
+    "monster_fighter.png",
+    "monster_hand.png",
+    "monster_stone1.png",
+    "monster_stone2.png",
+    "monster_turbine.png",
+    "monster_ufo.png",
+    "monster_wreckage1.png",
+    "monster_wreckage2.png",
+    "balls.png",
+    "vector.png",
+    "fb.png",
+    "bullets.png",
+    "exploision.png",
+    "bricks.png",
+    "bricksmovbullets.png",
+    "bonuses.png",
+    "bonuses_small.png",
+    "bonuses_aura.png",
+    "gamebganims.png",
+    "gamewall.png",
+    "paddle.png",
+    "mainmenubg.jpg",
+    "mainmenubg2.jpg",
+    "mainmenuicons.png",
+    "cursor.png",
+    "transp.png",
+    "tutorial_dlg.png",
+    "sinusstring.png",
+};
+
+SurfacePtr Images[ImageSlotCount];
+SDL_Surface* ScreenSurface = nullptr;
+
+const int VideoDepths[VideoDepthCount] = {32, 24, 16, 15, 8};
+
+SetVideoModeFn SetVideoModeHook = SDL_SetVideoMode;
+
+namespace {
+
+constexpr int ScreenW = 640;
+constexpr int ScreenH = 480;
+
+CGlPresenter GlPresenter;
+
+// The desktop size as SDL saw it before our first mode was set (afterwards
+// it reports the mode).
+int desktopW = 0;
+int desktopH = 0;
+// The window scale we put into the environment ourselves; a user's own
+// setting is never touched.
+bool ownWindowScaling = false;
+
+const char* YesNo(bool b) { return b ? "yes" : "no"; }
+
+void SetDefaultEnv(const char* name, const char* value) { setenv(name, value, 0); }
+
+void NoteDesktopSize()
+{
+  if (desktopW > 0) return;
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  if (info && info->current_w > 0 && info->current_h > 0) {
+    desktopW = info->current_w;
+    desktopH = info->current_h;
+  }
+}
+
+// A window on a desktop much larger than the game gets the largest whole
+// scale that still leaves room for the desktop's panels and the frame, so
+// the pixels stay sharp and the game is not a postage stamp.
+void ChooseWindowScale()
+{
+  if (!ownWindowScaling) return;
+  int scale = 1;
+  if (!Fullscreen && desktopW > 0) {
+    int sx = (desktopW - 64) / ScreenW;
+    int sy = (desktopH - 96) / ScreenH;
+    scale = sx < sy ? sx : sy;
+    if (scale < 1) scale = 1;
+  }
+  setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(scale).c_str(), 1);
+}
+
+void LogVideoInfo()
+{
+  char driver[64] = "";
+  if (!SDL_VideoDriverName(driver, sizeof(driver))) driver[0] = '\0';
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  SDL_VideoInfo none = {};
+  if (!info) info = &none;
+  printf("  driver name: %s\n", driver);
+  printf("  hardware surfaces: %s\n", YesNo(info->hw_available));
+  printf("  window manager available: %s\n", YesNo(info->wm_available));
+  printf("  hardware to hardware blits accelerated: %s\n", YesNo(info->blit_hw));
+  printf("  hardware to hardware colorkey blits accelerated: %s\n", YesNo(info->blit_hw_CC));
+  printf("  hardware to hardware alpha blits: %s\n", YesNo(info->blit_hw_A));
+  printf("  software to hardware blits: %s\n", YesNo(info->blit_sw));
+  printf("  software to hardware colorkey blits: %s\n", YesNo(info->blit_sw_CC));
+  printf("  software to hardware alpha blits: %s\n", YesNo(info->blit_sw_A));
+  printf("  color fills accelerated: %s\n", YesNo(info->blit_fill));
+  printf("  total video memory: %d Kb\n", static_cast<int>(info->video_mem));
+}
+
+}  // namespace
+
+void PrepareVideoEnvironment()
+{
+  // sdl12-compat presents through OpenGL unless told otherwise; on a machine
+  // without a GPU that loads a software GL with a thread per core just to
+  // copy one small surface. The software path stays software all the way.
+  // Our own presenter needs that default presentation, so it is left alone
+  // in OpenGL mode.
+  if (!UseOpenGL) {
+    SetDefaultEnv("SDL12COMPAT_OPENGL_SCALING", "0");
+    SetDefaultEnv("SDL_RENDER_DRIVER", "software");
+  }
+  // Scaled windows keep hard pixel edges; full screen keeps the aspect
+  // (sdl12-compat letterboxes the picture).
+  SetDefaultEnv("SDL12COMPAT_SCALE_METHOD", "nearest");
+  ownWindowScaling = getenv("SDL12COMPAT_WINDOW_SCALING") == nullptr;
+}
+
+SDL_Surface* OpenVideoMode(Uint32 flags)
+{
+  if (DepthIndex < 0) DepthIndex = 4;
+  for (int attempt = 0; attempt < VideoDepthCount; ++attempt) {
+    DepthIndex %= VideoDepthCount;
+    int bpp = VideoDepths[DepthIndex];
+    SDL_Surface* surface = SetVideoModeHook(ScreenW, ScreenH, bpp, flags);
+    if (surface) return surface;
+    printf("Couldn't set %d x %d x %d bpx video mode: %s.\n", ScreenW, ScreenH, bpp,
+           SDL_GetError());
+    ++DepthIndex;
+  }
+  return nullptr;
+}
+
+bool OpenGlActive() { return GlPresenter.IsOpen(); }
+
+void SetupVideo()
+{
+  Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
+  if (Fullscreen) flags |= SDL_FULLSCREEN;
+
+  printf("Requested video flags:\n");
+  printf("  glSDL: %s\n", YesNo(UseOpenGL));
+  printf("  Fullscreen: %s\n", YesNo(Fullscreen));
+
+  NoteDesktopSize();
+  // The old presenter's texture goes while its context still exists.
+  GlPresenter.Close();
+  ScreenSurface = nullptr;
+  ChooseWindowScale();
+
+  if (UseOpenGL) {
+    if (DepthIndex < 0) DepthIndex = 4;
+    DepthIndex %= VideoDepthCount;
+    if (GlPresenter.Open(VideoDepths[DepthIndex], Fullscreen, desktopW, desktopH)) {
+      ScreenSurface = GlPresenter.Frame();
+    } else {
+      printf("OpenGL presentation unavailable (%s); using software drawing.\n", SDL_GetError());
+    }
+  }
+  if (!ScreenSurface) {
+    ScreenSurface = OpenVideoMode(flags);
+    if (!ScreenSurface) exit(1);
+  }
+
+  printf("Video mode %d x %d x %d bpx created.\n", ScreenSurface->w, ScreenSurface->h,
+         ScreenSurface->format->BitsPerPixel);
+  LogVideoInfo();
+
+  SDL_WM_SetCaption("Brikon: Zentra", "Brikon: Zentra");
+  SDL_ShowCursor(SDL_DISABLE);
+
+  LoadFonts();
+  for (int i = 0; i < ImageSlotCount; ++i) Images[i] = LoadImage(ImageFiles[i]);
+  BrixarGame.LoadBackground();
+}
+
+void FreeImages()
+{
+  BrixarGame.ReleaseBackground();
+  for (SurfacePtr& image : Images) image.reset();
+  FreeFonts();
+}
+
+void ResetVideo()
+{
+  FreeImages();
+  SetupVideo();
+}
+
+void PresentFrame()
+{
+  if (GlPresenter.IsOpen())
+    GlPresenter.Present();
+  else if (ScreenSurface)
+    SDL_Flip(ScreenSurface);
+}
+
+void ShutdownVideo()
+{
+  bool hadPresenter = GlPresenter.IsOpen();
+  GlPresenter.Close();
+  if (hadPresenter) ScreenSurface = nullptr;
+}
+
+SurfacePtr ConvertToDisplayAlpha(SDL_Surface* image)
+{
+  if (!image) return nullptr;
+  if (!GlPresenter.IsOpen()) return SurfacePtr(SDL_DisplayFormatAlpha(image));
+  // The presenter's frame is XRGB8888; images become ARGB8888 like the
+  // software path's display format, so blending is the same on both.
+  SDL_PixelFormat format = {};
+  format.BitsPerPixel = 32;
+  format.BytesPerPixel = 4;
+  format.Rmask = 0x00FF0000;
+  format.Gmask = 0x0000FF00;
+  format.Bmask = 0x000000FF;
+  format.Amask = 0xFF000000;
+  format.Rshift = 16;
+  format.Gshift = 8;
+  format.Bshift = 0;
+  format.Ashift = 24;
+  format.alpha = 255;
+  SurfacePtr converted(SDL_ConvertSurface(image, &format, SDL_SRCALPHA));
+  if (converted) SDL_SetAlpha(converted.get(), SDL_SRCALPHA, 255);
+  return converted;
+}
+
+SurfacePtr LoadImage(const char* name)
+{
+  uint32_t size = 0;
+  uint8_t* buffer = ResourcePack.ReadMember(name, size);
+  if (!buffer) return nullptr;
+  SDL_RWops* rw = SDL_RWFromMem(buffer, static_cast<int>(size));
+  SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  if (!decoded) {
+    printf("  --%s\n", IMG_GetError());
+    CResourcePack::ReleaseMember(buffer);
+    return nullptr;
+  }
+  SurfacePtr image = ConvertToDisplayAlpha(decoded.get());
+  decoded.reset();
+  CResourcePack::ReleaseMember(buffer);
+  if (!image) {
+    printf("  --%s\n", SDL_GetError());
+    return nullptr;
+  }
+  printf(" done.\n");
+  return image;
+}
+
+void DrawSprite(int x, int y, SDL_Surface* image, const SDL_Rect* source)
+{
+  if (!image || !ScreenSurface) return;
+  // Positions are narrowed to the rectangle's 16 bits, as the blit takes them.
+  SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+  if (source) {
+    SDL_Rect src = *source;
+    SDL_BlitSurface(image, &src, ScreenSurface, &dst);
+  } else {
+    SDL_BlitSurface(image, nullptr, ScreenSurface, &dst);
+  }
+}
+
+void MakeRect(SDL_Rect& rect, int x, int y, int w, int h)
+{
+  rect.x = static_cast<Sint16>(x);
+  rect.y = static_cast<Sint16>(y);
+  rect.w = static_cast<Uint16>(w);
+  rect.h = static_cast<Uint16>(h);
+}
+
+void DimScreen()
+{
+  SDL_Surface* tile = Images[ImgTransp].get();
+  if (!tile) return;
+  for (int y = 0; y < ScreenH; y += 120)
+    for (int x = 0; x < ScreenW; x += 160) DrawSprite(x, y, tile, nullptr);
+}
+
+void ClearScreen()
+{
+  if (!ScreenSurface) return;
+  SDL_FillRect(ScreenSurface, nullptr, SDL_MapRGB(ScreenSurface->format, 0, 0, 0));
+}
