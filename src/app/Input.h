@@ -13,6 +13,8 @@ extern bool RightButton;
 extern bool AppActive;
 extern bool MenuPointerShown;
 extern SDLMod ModState;
+// Joystick 0, open for the whole run when JoystickPresent.
+extern SDL_Joystick* OpenJoystick;
 
 // Creates the two zero-filled key arrays once SDL reports its key count.
 void CreateKeyArrays(int numKeys);

@@ -17,3 +17,29 @@ int PollEvent(SDL_Event* event);
 uint8_t* GetKeyState(int* numKeys);
 // Modifier state, like SDL_GetModState (scripted modifiers included).
 SDLMod GetModState();
+
+// ------------------------------------------------------------ scripted and recorded runs
+// In a scripted or recorded run the clock stands still within a frame and moves once per
+// frame, and the keyboard and modifier state are kept here, following the events as
+// PollEvent hands them out (SDL does not update its own state for pushed events).
+
+// Wall-clock milliseconds; SDL's clock only starts with SDL, so the random seed reads this.
+uint32_t WallClockMilliseconds();
+
+// Scripted run: a virtual clock (starting at 0) that only AdvanceFrameClock moves, no
+// sleeping, and input only from PushScriptedEvent.
+void StartScriptedPlatform();
+// Recorded run: the clock is latched to SDL's clock once per frame by LatchFrameClock,
+// delays sleep the rest of the real frame, and the key state follows the polled events.
+void StartRecordingPlatform();
+bool IsScriptedPlatform();
+// Scripted: moves the clock by step ms. Recorded: latches SDL's clock. Returns the step.
+uint32_t AdvanceFrameClock(uint32_t stepMs);
+// Scripted: drops every live event still queued (a window-close request is kept).
+void DropLiveEvents();
+// Scripted: queues an event for this frame's PumpInput.
+void PushScriptedEvent(const SDL_Event& event);
+// Scripted: presses or releases a key in the kept state at once, without an event.
+void SetKeptKey(int key, bool down);
+// Called for every event PollEvent hands out (the recorder).
+void SetEventObserver(void (*observer)(const SDL_Event& event));

@@ -1,0 +1,160 @@
+#include "app/Platform.h"
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+enum class ClockMode { Live, Scripted, Recorded };
+
+ClockMode clockMode = ClockMode::Live;
+uint32_t frameClock = 0;      // the clock every read sees during this frame
+uint32_t realFrameStart = 0;  // SDL's clock when a recorded frame was latched
+
+// Keyboard and modifiers as the polled events left them (scripted and recorded runs).
+std::vector<uint8_t> keptKeys(SDLK_LAST, 0);
+int pendingScripted = 0;  // script events queued for this frame
+bool liveQuitSeen = false;
+void (*eventObserver)(const SDL_Event&) = nullptr;
+
+SDLMod KeptModifiers()
+{
+  static const struct {
+    SDLKey key;
+    int mod;
+  } table[] = {{SDLK_LSHIFT, KMOD_LSHIFT}, {SDLK_RSHIFT, KMOD_RSHIFT}, {SDLK_LCTRL, KMOD_LCTRL},
+               {SDLK_RCTRL, KMOD_RCTRL},   {SDLK_LALT, KMOD_LALT},     {SDLK_RALT, KMOD_RALT},
+               {SDLK_LMETA, KMOD_LMETA},   {SDLK_RMETA, KMOD_RMETA}};
+  int mods = 0;
+  for (const auto& m : table)
+    if (keptKeys[m.key]) mods |= m.mod;
+  return static_cast<SDLMod>(mods);
+}
+
+void FollowEvent(const SDL_Event& event)
+{
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    int key = event.key.keysym.sym;
+    if (key > 0 && key < SDLK_LAST) keptKeys[key] = event.type == SDL_KEYDOWN ? 1 : 0;
+  }
+}
+
+}  // namespace
+
+uint32_t WallClockMilliseconds()
+{
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+uint32_t GetTicks()
+{
+  if (clockMode == ClockMode::Live) return SDL_GetTicks();
+  return frameClock;
+}
+
+void Delay(uint32_t ms)
+{
+  switch (clockMode) {
+    case ClockMode::Live:
+      SDL_Delay(ms);
+      break;
+    case ClockMode::Scripted:
+      break;
+    case ClockMode::Recorded: {
+      // The frame's clock reads stood still, so the caller's sleep does not yet
+      // count the real time the frame took; take that off here.
+      uint32_t spent = SDL_GetTicks() - realFrameStart;
+      SDL_Delay(ms > spent ? ms - spent : 0);
+      break;
+    }
+  }
+}
+
+int PollEvent(SDL_Event* event)
+{
+  if (clockMode == ClockMode::Scripted) {
+    if (pendingScripted == 0) {
+      if (!liveQuitSeen) return 0;
+      // A window-close request (or SIGTERM) still ends a scripted run.
+      liveQuitSeen = false;
+      event->type = SDL_QUIT;
+    } else {
+      if (!SDL_PollEvent(event)) {
+        pendingScripted = 0;
+        return 0;
+      }
+      --pendingScripted;
+    }
+  } else if (!SDL_PollEvent(event)) {
+    return 0;
+  }
+  if (clockMode != ClockMode::Live) FollowEvent(*event);
+  if (eventObserver) eventObserver(*event);
+  return 1;
+}
+
+uint8_t* GetKeyState(int* numKeys)
+{
+  if (clockMode == ClockMode::Live) return SDL_GetKeyState(numKeys);
+  if (numKeys) *numKeys = static_cast<int>(keptKeys.size());
+  return keptKeys.data();
+}
+
+SDLMod GetModState()
+{
+  if (clockMode == ClockMode::Live) return SDL_GetModState();
+  return KeptModifiers();
+}
+
+void StartScriptedPlatform()
+{
+  clockMode = ClockMode::Scripted;
+  frameClock = 0;
+}
+
+void StartRecordingPlatform()
+{
+  if (clockMode == ClockMode::Scripted) return;  // a scripted run keeps its virtual clock
+  clockMode = ClockMode::Recorded;
+  frameClock = 0;
+}
+
+bool IsScriptedPlatform() { return clockMode == ClockMode::Scripted; }
+
+uint32_t AdvanceFrameClock(uint32_t stepMs)
+{
+  if (clockMode == ClockMode::Scripted) {
+    frameClock += stepMs;
+    return stepMs;
+  }
+  if (clockMode == ClockMode::Recorded) {
+    realFrameStart = SDL_GetTicks();
+    uint32_t step = realFrameStart - frameClock;
+    frameClock = realFrameStart;
+    return step;
+  }
+  return 0;
+}
+
+void DropLiveEvents()
+{
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    if (event.type == SDL_QUIT) liveQuitSeen = true;
+  pendingScripted = 0;
+}
+
+void PushScriptedEvent(const SDL_Event& event)
+{
+  SDL_Event copy = event;
+  if (SDL_PushEvent(&copy) == 0) ++pendingScripted;
+}
+
+void SetKeptKey(int key, bool down)
+{
+  if (key > 0 && key < SDLK_LAST) keptKeys[key] = down ? 1 : 0;
+}
+
+void SetEventObserver(void (*observer)(const SDL_Event& event)) { eventObserver = observer; }

@@ -1,0 +1,123 @@
+// Scripted and recorded runs: a text file of per-frame commands drives the
+// real frame loop with a virtual clock; a recording writes a played session in
+// the same format so that running it as a script replays the session.
+//
+// One command per line, "FRAME COMMAND ARGS"; lines starting with '#' are
+// comments. Frames count iterations of the frame loop from 0.
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum ScriptOp : int {
+  OpMouse,    // mouse X Y [DX DY]: absolute motion; relative motion derived unless given
+  OpRel,      // rel DX DY: relative motion, the pointer follows within the screen
+  OpDown,     // down left|middle|right|wheelup|wheeldown (a wheel step is a down and an up)
+  OpUp,       // up left|middle|right
+  OpKey,      // key NAME: SDL key name, optionally shift+ alt+ ctrl+ in front
+  OpKeyUp,    // keyup NAME
+  OpActive,   // active GAIN STATE: an application-state event (focus, visibility)
+  OpJoyDown,  // joydown BUTTON
+  OpJoyUp,    // joyup BUTTON
+  OpShot,     // shot PATH.png
+  OpDump,     // dump PATH
+  OpSeed,     // seed N
+  OpStep,     // step MS
+  OpQuit      // quit
+};
+
+struct ScriptCommand {
+  int frame = 0;
+  ScriptOp op = OpQuit;
+  int a = 0;  // x, dx, button, key, gain, seed or step
+  int b = 0;  // y, dy or state
+  int c = 0;  // explicit relative motion of "mouse"
+  int d = 0;
+  bool hasRel = false;
+  std::string path;
+  int line = 0;
+};
+
+// Key code for an SDL 1.2 key name ("q", "escape", "left shift"), any letter case; 0 if unknown.
+int KeyFromName(const std::string& name);
+// The name a recording writes for a key.
+std::string KeyName(int key);
+
+// Parses a whole script. Commands come out sorted by frame, file order kept
+// within a frame. A modifier prefix ("shift+q") presses the modifier on the
+// frame before the key, so the key's own frame already sees it held, as the
+// quit keys and the full-screen switch need; "keyup shift+q" lets go of both.
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
+                 std::string& error);
+
+// A "name value" line of the state summary.
+void DumpLine(std::string& out, const char* name, long long value);
+void DumpLine(std::string& out, const char* name, double value);
+// Later parts of the game add their counters to the summary through this.
+using DumpProvider = void (*)(std::string& out);
+void AddDumpProvider(DumpProvider provider);
+// The summary: frame, clock, screen state, settings, pointer, menu screen,
+// random state, then every provider's lines.
+std::string DumpText(int frame);
+bool WriteDump(const std::string& path, int frame);
+
+// Saves a surface of any depth as an 8-bit RGB PNG.
+bool SavePng(SDL_Surface* surface, const std::string& path);
+// UserDir/screenshot-NNN.png with the first free number.
+std::string NextScreenshotPath();
+
+class CScript {
+public:
+  CScript();
+  virtual ~CScript();
+
+  bool Load(const std::string& path);
+  // Runs the commands of this frame before its input is read: shot and dump
+  // see what the previous frame left, seed and step take effect, input is
+  // queued. Then moves the clock by the step.
+  void StartFrame(int frame);
+
+  bool active = false;
+  std::vector<ScriptCommand> commands;
+  size_t next = 0;
+  uint32_t step = 16;
+  int pointerX = 320;
+  int pointerY = 240;
+  uint8_t buttonMask = 0;
+
+private:
+  void Run(const ScriptCommand& command, int frame);
+  void PushKey(int key, bool down);
+  void PushButton(int button, bool down);
+};
+
+class CRecorder {
+public:
+  CRecorder();
+  virtual ~CRecorder();
+
+  bool Open(const std::string& path);
+  void Close();
+  // The frame's number, clock step and (on frame 0, or when seeded) the random state.
+  void StartFrame(int frame, uint32_t step);
+  void NoteSeed(uint32_t seed);
+  void NoteEvent(const SDL_Event& event);
+
+  bool active = false;
+  FILE* file = nullptr;
+  int frame = 0;
+  uint32_t lastStep = 16;
+  int pointerX = 320;
+  int pointerY = 240;
+};
+
+extern CScript Script;
+extern CRecorder Recorder;
+
+// Start of each frame of the loop: plays the script's frame or latches the
+// recorded clock, and writes the frame to the recording. Does nothing in a
+// plain run.
+void BeginScriptFrame(int frame);

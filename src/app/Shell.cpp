@@ -1,0 +1,426 @@
+#include "app/Shell.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/GameRandom.h"
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "app/Platform.h"
+#include "app/PlayerFiles.h"
+#include "app/Script.h"
+#include "frontend/MainMenu.h"
+#include "frontend/MenuWidgets.h"
+#include "game/BrixarGame.h"
+#include "game/TutorialHints.h"
+#include "levels/LevelEditor.h"
+#include "media/Intro.h"
+#include "media/MyString.h"
+#include "media/ResourcePack.h"
+#include "media/Sound.h"
+#include "media/Video.h"
+
+#ifndef BRIXAR_DATA_DIR
+#define BRIXAR_DATA_DIR ""
+#endif
+
+namespace {
+
+constexpr const char* PackName = "res/brixar.pak";
+
+SurfacePtr WindowIcon;
+
+void ExitHandler()
+{
+  Mix_CloseAudio();
+  ShutdownVideo();
+  SDL_Quit();
+}
+
+bool HasSwitch(const char* arg, const char* name) { return std::strncmp(arg, name, 2) == 0; }
+
+bool OpenPack(const std::string& programPath)
+{
+  for (const std::string& path : PackSearchPaths(programPath, RunningBinaryPath()))
+    if (ResourcePack.Open(path.c_str())) return true;
+  return false;
+}
+
+void StartAudio()
+{
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    std::printf("Couldn't initialize SDL-audio: %s\n", SDL_GetError());
+    std::printf("  continuing without audio support.\n");
+    AudioAvailable = false;
+    return;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0) {
+    std::printf("Couldn't OpenAudio: %s\n", Mix_GetError());
+    std::printf("  continuing without audio support.\n");
+    AudioAvailable = false;
+  }
+}
+
+void StartJoystick()
+{
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) {
+    std::printf("Couldn't initialize joystick: %s\n", SDL_GetError());
+    std::printf("  continuing without joystick support.\n");
+    return;
+  }
+  int count = SDL_NumJoysticks();
+  std::printf("%i joysticks were found.\n", count);
+  if (count <= 0) return;
+  std::printf("The names of the joysticks are:\n");
+  for (int i = 0; i < count; ++i) {
+    const char* name = SDL_JoystickName(i);
+    std::printf("  %s\n", name ? name : "");
+    if (SDL_Joystick* stick = SDL_JoystickOpen(i)) {
+      std::printf("Axes: %d, Buttons: %d, Balls: %d, Hats %d\n", SDL_JoystickNumAxes(stick),
+                  SDL_JoystickNumButtons(stick), SDL_JoystickNumBalls(stick),
+                  SDL_JoystickNumHats(stick));
+      SDL_JoystickClose(stick);
+    }
+  }
+  OpenJoystick = SDL_JoystickOpen(0);
+  JoystickPresent = OpenJoystick != nullptr;
+}
+
+void SetWindowIcon()
+{
+  uint32_t size = 0;
+  uint8_t* data = ResourcePack.ReadMember("icon.bmp", size);
+  if (!data) return;
+  SDL_RWops* rw = SDL_RWFromMem(data, static_cast<int>(size));
+  SDL_Surface* icon = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+  if (icon) {
+    std::printf(" done.\n");
+    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 0, 0, 0));
+    SDL_WM_SetIcon(icon, nullptr);
+    WindowIcon.reset(icon);
+  } else {
+    std::printf("  %s\n", SDL_GetError());
+  }
+  CResourcePack::ReleaseMember(data);
+}
+
+bool WentDown(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
+
+void SaveScreenshot()
+{
+  std::string path = NextScreenshotPath();
+  if (path.empty()) {
+    std::printf("Couldn't save screenshot: every number is taken\n");
+  } else if (SavePng(ScreenSurface, path)) {
+    std::printf("Screenshot saved to '%s'\n", path.c_str());
+  } else {
+    std::printf("Couldn't save screenshot '%s'\n", path.c_str());
+  }
+}
+
+void HandleMenuChoice(int choice, LevelEditor& editor)
+{
+  switch (choice) {
+    case ChoiceQuit:
+      ScreenState = Quit;
+      break;
+    case ChoiceNewGame:
+    case ChoiceContinue:
+    case ChoiceCustomGame:
+      TutorialHintTable.Reset();
+      if (choice == ChoiceContinue)
+        BrixarGame.ContinueGame();
+      else
+        BrixarGame.NewGame(choice == ChoiceCustomGame);
+      ScreenState = Game;
+      PlayGameMusic(true);
+      break;
+    case ChoiceEditor:
+      editor.LoadCustomLevels();
+      ScreenState = Editor;
+      break;
+    default:
+      break;
+  }
+}
+
+// The frame loop; returns the number of the frame that ended it.
+int RunFrameLoop()
+{
+  LevelEditor editor;
+  FrameClock clock;
+  int frame = 0;
+  for (;; ++frame) {
+    BeginScriptFrame(frame);
+    if (PumpInput() || ScreenState == Quit) break;
+    UpdateMusic();
+    uint32_t t = GetTicks();
+    uint32_t sleep = 0;
+    if (AppActive) {
+      FrameScale = clock.ActiveFrame(t);
+      HandleVolumeKeys();
+      DispatchScreen(editor);
+      if (WentDown(SDLK_f)) ShowFps = !ShowFps;
+      if (MenuPointerShown) DrawSprite(MouseX - 8, MouseY, Images[ImgCursor].get(), nullptr);
+      if (ShowFps) FontSmall.DrawNumber(static_cast<int>(clock.fps), 635, 5, AlignRight);
+      if (WentDown(SDLK_F12)) SaveScreenshot();
+      PresentFrame();
+      sleep = SleepAfterFrame(t, GetTicks());
+    } else {
+      // Nothing runs while the window has no focus; the clock of the last
+      // active frame stays, so the next one measures its step from there.
+      ClearScreen();
+      FontBig.DrawText(320, 240, "FOCUS LOST - GAME INACTIVE", AlignCentre);
+      PresentFrame();
+      sleep = 200;
+    }
+    Delay(sleep);
+  }
+  return frame;
+}
+
+}  // namespace
+
+std::string FormUserDir(const char* home)
+{
+  std::string base;
+  if (home && *home) {
+    base = home;
+  } else {
+    char cwd[4096];
+    base = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  }
+  if (base.back() != '/' && base.back() != '\\') base += '/';
+  return base + ".brixar/";
+}
+
+ShellOptions ParseCommandLine(int argc, char** argv)
+{
+  ShellOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    std::string* file = nullptr;
+    if (std::strcmp(arg, "--script") == 0) file = &options.scriptPath;
+    if (std::strcmp(arg, "--record") == 0) file = &options.recordPath;
+    if (std::strcmp(arg, "--dump") == 0) file = &options.dumpPath;
+    if (file) {
+      if (i + 1 >= argc) {
+        options.error = std::string(arg) + " needs a file name";
+        return options;
+      }
+      *file = argv[++i];
+      continue;
+    }
+    if (std::strcmp(arg, "--save-files") == 0) {
+      options.saveFiles = true;
+    } else if (HasSwitch(arg, "-f")) {
+      Fullscreen = true;
+    } else if (HasSwitch(arg, "-w")) {
+      Fullscreen = false;
+    } else if (HasSwitch(arg, "-s")) {
+      UseOpenGL = false;
+    } else if (HasSwitch(arg, "-g")) {
+      UseOpenGL = true;
+    } else if (HasSwitch(arg, "-h")) {
+      options.showUsage = true;
+      return options;
+    }
+  }
+  return options;
+}
+
+void PrintUsage(const char* program)
+{
+  std::printf("%s [-f | -w | -s | -g | -h]\n", program);
+  std::printf("  -f - fullscreen\n");
+  std::printf("  -w - windowed mode\n");
+  std::printf("  -s - software mode\n");
+  std::printf("  -g - use opengl\n");
+  std::printf("  -h - this screen\n");
+}
+
+std::string RunningBinaryPath()
+{
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return std::string();
+  return std::string(path, static_cast<size_t>(length));
+}
+
+std::vector<std::string> PackSearchPaths(const std::string& programPath,
+                                         const std::string& runningBinary)
+{
+  std::vector<std::string> paths{PackName};
+  std::string dir = ExecutableDir(programPath);
+  if (dir.empty()) dir = ExecutableDir(runningBinary);
+  if (!dir.empty()) paths.push_back(dir + PackName);
+  std::string dataDir = BRIXAR_DATA_DIR;
+  if (!dataDir.empty()) paths.push_back(dataDir + PackName);
+  return paths;
+}
+
+double FrameClock::ActiveFrame(uint32_t t)
+{
+  ++framesInWindow;
+  if (t - windowStart >= 1000) {
+    fps = framesInWindow * 1000.0 / (t - windowStart);
+    framesInWindow = 0;
+    windowStart = t;
+  }
+  double scale = (t - previousActive) / 6.0;
+  previousActive = t;
+  return scale;
+}
+
+uint32_t SleepAfterFrame(uint32_t t, uint32_t now)
+{
+  double rest = 16.666666666666668 - static_cast<double>(now - t);
+  return rest < 1.0 ? 0 : static_cast<uint32_t>(rest);
+}
+
+void HandleVolumeKeys()
+{
+  bool shift = (ModState & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
+  for (int key : {SDLK_MINUS, SDLK_EQUALS}) {
+    if (!WentDown(key)) continue;
+    int step = key == SDLK_MINUS ? -1 : 1;
+    // The setter clamps to 0..10 and keeps the clamped value.
+    if (shift) {
+      MusicVolume += step;
+      SetMusicVolume(MusicVolume);
+    } else {
+      SoundVolume += step;
+      SetSoundVolume(SoundVolume);
+    }
+  }
+}
+
+void DispatchScreen(LevelEditor& editor)
+{
+  switch (ScreenState) {
+    case Intro:
+      if (RunIntro()) ScreenState = Menu;
+      break;
+    case Menu:
+      HandleMenuChoice(MainMenu.MenuFrame(), editor);
+      break;
+    case Game:
+      if (BrixarGame.GameTick()) {
+        PlayMenuMusic();
+        ScreenState = Result;
+      }
+      break;
+    case Result: {
+      int32_t score = 0, level = 0;
+      BrixarGame.GetResult(score, level);
+      // Equal to the tenth score is not enough for the table.
+      if (score > HighScoreTable[9].score)
+        InsertHighScore(score, level);
+      else
+        MainMenu.OpenMenuScreen(TopMenu, false);
+      ScreenState = Menu;
+      break;
+    }
+    case Editor: {
+      editor.EditorFrame();
+      bool overBack = MenuButton(500, 410, 6);
+      if ((overBack && LeftButton) || IsKeyDown(SDLK_ESCAPE)) {
+        LeftButton = false;
+        editor.SaveCustomLevels();
+        ScreenState = Menu;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int RunShell(int argc, char** argv)
+{
+  // Line by line, so a log read while the game runs is never behind.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+  std::string program = argc > 0 && argv[0] ? argv[0] : "brixar";
+  ProgramPath = program;
+  UserDir = FormUserDir(std::getenv("HOME"));
+  std::printf("Brikon: Zentra - the sideways brick breaker\n");
+  std::printf("version %s.\n", VersionText);
+  std::printf("Users config dir: %s\n", UserDir.c_str());
+
+  LoadPlayerFiles();
+
+  ShellOptions options = ParseCommandLine(argc, argv);
+  if (options.showUsage) {
+    PrintUsage(program.c_str());
+    return 0;
+  }
+  if (!options.error.empty()) {
+    std::printf("%s\n", options.error.c_str());
+    return 2;
+  }
+  bool scripted = !options.scriptPath.empty();
+  if (scripted) {
+    if (!Script.Load(options.scriptPath)) return 2;
+    StartScriptedPlatform();
+  }
+  if (!options.recordPath.empty()) {
+    StartRecordingPlatform();
+    if (!Recorder.Open(options.recordPath)) return 2;
+  }
+
+  if (!OpenPack(program)) return -1;
+
+  PrepareVideoEnvironment();
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    std::printf("Couldn't initialize SDL-video: %s\n", SDL_GetError());
+    return -2;
+  }
+  std::atexit(ExitHandler);
+  SetMenuPointer(false);
+
+  StartAudio();
+  StartJoystick();
+  SetWindowIcon();
+
+  SetupVideo();
+  SDL_WarpMouse(320, 240);
+  MouseX = 320;
+  MouseY = 240;
+
+  if (AudioAvailable) {
+    LoadSounds();
+    SetSoundVolume(SoundVolume);
+    PlayMenuMusic();
+  }
+
+  FillTrigTables();
+
+  int numKeys = 0;
+  GetKeyState(&numKeys);
+  CreateKeyArrays(numKeys);
+  FrameScale = 1.0;
+
+  int lastFrame = RunFrameLoop();
+
+  if (!options.dumpPath.empty()) WriteDump(options.dumpPath, lastFrame);
+  Recorder.Close();
+
+  FreeKeyArrays();
+  FreeSounds();
+  // A scripted run leaves the player's files alone unless asked to write them.
+  if (!scripted || options.saveFiles) SavePlayerFiles();
+  FreeImages();
+  WindowIcon.reset();
+  if (OpenJoystick) {
+    SDL_JoystickClose(OpenJoystick);
+    OpenJoystick = nullptr;
+  }
+  std::fflush(stdout);
+  return 0;
+}
