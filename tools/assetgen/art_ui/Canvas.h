@@ -66,7 +66,28 @@ void BrushedMetal(cairo_t* cr, double x, double y, double w, double h, unsigned 
 void MetalFrame(cairo_t* cr, double x, double y, double w, double h, double thickness,
                 unsigned seed, double neonR, double neonG, double neonB);
 
-// Stars scattered over a rectangle of the context.
-void StarField(cairo_t* cr, double x, double y, double w, double h, int count, unsigned seed);
+// Stars scattered over a rectangle of the context; brightness 0..1 scales
+// them all (the playfield keeps them faint so they are not taken for balls).
+void StarField(cairo_t* cr, double x, double y, double w, double h, int count, unsigned seed,
+               double brightness);
+
+}  // namespace artui
+
+namespace artui {
+
+struct Rgb {
+  double r, g, b;
+};
+
+// A nebula: two coloured gas layers over deep space, with dark dust lanes.
+struct NebulaStyle {
+  unsigned seed;
+  Rgb base, gasA, gasB;
+  double scale;  // feature size in pixels
+};
+// Paints the nebula opaquely into (x, y, w, h) of an ARGB32 surface, every
+// value multiplied by gain (1 = full brightness).
+void PaintNebula(cairo_surface_t* s, int x, int y, int w, int h, const NebulaStyle& style,
+                 double gain);
 
 }  // namespace artui

@@ -23,10 +23,6 @@ const char* const kCharSetB =
 
 namespace {
 
-struct Rgb {
-  double r, g, b;
-};
-
 struct FontStyle {
   const char* member;
   const char* charSet;
@@ -36,6 +32,7 @@ struct FontStyle {
   Rgb outline;
   double outlineAlpha;
   bool crisp;
+  double embolden;  // extra stroke width around each outline, 0 for none
 };
 
 struct GlyphMask {
@@ -53,7 +50,14 @@ GlyphMask RenderGlyph(const FontStyle& style, char ch, int& inkTop, int& inkBott
   UseFace(cr, style.face, style.pixelSize, style.crisp);
   char text[2] = {ch, 0};
   cairo_move_to(cr, kPenX, kBaseline);
-  cairo_show_text(cr, text);
+  if (style.embolden > 0) {
+    cairo_text_path(cr, text);
+    cairo_set_line_width(cr, style.embolden);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+  } else {
+    cairo_show_text(cr, text);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(s.get());
   const unsigned char* data = cairo_image_surface_get_data(s.get());
@@ -156,13 +160,13 @@ void MakeFonts(const std::string& pakDir)
 {
   const FontStyle styles[] = {
       {"font_small.png", kCharSetA, Face::SansBold, 10.0, {1.0, 1.0, 1.0}, {0.70, 0.80, 0.96},
-       {0.02, 0.03, 0.08}, 0.9, true},
+       {0.02, 0.03, 0.08}, 0.9, true, 0},
       {"font_small2.png", kCharSetA, Face::SansBold, 10.0, {1.0, 0.93, 0.55}, {1.0, 0.62, 0.16},
-       {0.06, 0.03, 0.0}, 0.9, true},
+       {0.06, 0.03, 0.0}, 0.9, true, 0},
       {"font_big.png", kCharSetBig, Face::JuraBold, 24.0, {0.92, 1.0, 1.0}, {0.25, 0.78, 1.0},
-       {0.0, 0.04, 0.14}, 1.0, true},
+       {0.0, 0.04, 0.14}, 1.0, true, 0.9},
       {"font_tutorial.png", kCharSetB, Face::Sans, 11.0, {1.0, 1.0, 1.0}, {0.86, 0.9, 0.98},
-       {0.02, 0.03, 0.1}, 0.85, true},
+       {0.02, 0.03, 0.1}, 0.85, true, 0},
   };
   for (const FontStyle& s : styles) MakeSheet(pakDir, s);
 }
