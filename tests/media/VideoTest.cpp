@@ -1,0 +1,274 @@
+// The video mode fallback, image loading and the sprite helpers.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MediaTestSupport.h"
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "media/GlPresenter.h"
+#include "media/ResourcePack.h"
+
+namespace {
+
+// A mode call that fails for some depths and otherwise opens a real dummy
+// window; it records every request.
+std::vector<int> requestedDepths;
+std::vector<Uint32> requestedFlags;
+std::set<int> failingDepths;
+
+SDL_Surface* FakeSetVideoMode(int w, int h, int bpp, Uint32 flags)
+{
+  requestedDepths.push_back(bpp);
+  requestedFlags.push_back(flags);
+  if (failingDepths.count(bpp)) {
+    SDL_SetError("fake failure");
+    return nullptr;
+  }
+  return SDL_SetVideoMode(w, h, bpp, flags & ~(SDL_HWSURFACE | SDL_DOUBLEBUF));
+}
+
+class VideoModes : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    requestedDepths.clear();
+    requestedFlags.clear();
+    failingDepths.clear();
+    SetVideoModeHook = FakeSetVideoMode;
+    savedDepth = DepthIndex;
+    savedFullscreen = Fullscreen;
+    savedOpenGl = UseOpenGL;
+  }
+
+  void TearDown() override
+  {
+    SetVideoModeHook = SDL_SetVideoMode;
+    DepthIndex = savedDepth;
+    Fullscreen = savedFullscreen;
+    UseOpenGL = savedOpenGl;
+    // Leave the shared 32-bit screen for the other tests.
+    ScreenSurface = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
+  }
+
+  int savedDepth = 0;
+  bool savedFullscreen = false;
+  bool savedOpenGl = false;
+};
+
+TEST_F(VideoModes, DepthFallbackOrder)
+{
+  struct Case {
+    int startIndex;
+    std::set<int> failing;
+    std::vector<int> tried;
+    int finalIndex;
+  } const cases[] = {
+      {0, {}, {32}, 0},
+      {7, {}, {16}, 2},                  // taken modulo 5
+      {-1, {}, {8}, 4},                  // negative starts at the last depth
+      {4, {8}, {8, 32}, 0},              // wraps around after 8 bits
+      {3, {15}, {15, 8}, 4},             // the dummy driver refuses 15 for real
+      {1, {24, 16, 15}, {24, 16, 15, 8}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startIndex);
+    requestedDepths.clear();
+    failingDepths = c.failing;
+    DepthIndex = c.startIndex;
+    SDL_Surface* s = OpenVideoMode(SDL_HWSURFACE | SDL_DOUBLEBUF);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(requestedDepths, c.tried);
+    EXPECT_EQ(DepthIndex, c.finalIndex);
+  }
+}
+
+TEST_F(VideoModes, FiveFailuresAreLoggedAndEndTheProcess)
+{
+  failingDepths = {32, 24, 16, 15, 8};
+  DepthIndex = 2;
+  SDL_Surface* s = nullptr;
+  const std::string log = CaptureOutput([&] { s = OpenVideoMode(0); });
+  EXPECT_EQ(s, nullptr);
+  EXPECT_EQ(requestedDepths, (std::vector<int>{16, 15, 8, 32, 24}));
+  EXPECT_EQ(log,
+            "Couldn't set 640 x 480 x 16 bpx video mode: fake failure.\n"
+            "Couldn't set 640 x 480 x 15 bpx video mode: fake failure.\n"
+            "Couldn't set 640 x 480 x 8 bpx video mode: fake failure.\n"
+            "Couldn't set 640 x 480 x 32 bpx video mode: fake failure.\n"
+            "Couldn't set 640 x 480 x 24 bpx video mode: fake failure.\n");
+
+  EXPECT_EXIT(
+      {
+        SetupVideo();
+        exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(VideoModes, SetupVideoLogsFlagsModeAndDriver)
+{
+  Fullscreen = false;
+  UseOpenGL = false;
+  DepthIndex = 7;
+  const std::string log = CaptureOutput([] { SetupVideo(); });
+  EXPECT_EQ(log.rfind("Requested video flags:\n  glSDL: no\n  Fullscreen: no\n"
+                      "Video mode 640 x 480 x 16 bpx created.\n  driver name: dummy\n"
+                      "  hardware surfaces: no\n",
+                      0),
+            0u)
+      << log;
+  const size_t memory = log.find("  color fills accelerated: no\n  total video memory: ");
+  ASSERT_NE(memory, std::string::npos) << log;
+  EXPECT_NE(log.find(" Kb\n", memory), std::string::npos);
+  ASSERT_EQ(requestedFlags.size(), 1u);
+  EXPECT_EQ(requestedFlags[0], Uint32(SDL_HWSURFACE | SDL_DOUBLEBUF));
+  EXPECT_EQ(ScreenSurface->format->BitsPerPixel, 16);
+  EXPECT_EQ(DepthIndex, 2);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  char* title = nullptr;
+  SDL_WM_GetCaption(&title, nullptr);
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title, "Brikon: Zentra");
+  FreeImages();
+
+  // Full screen adds its flag; OpenGL cannot be had under the dummy driver,
+  // which is said once and the software path is used.
+  Fullscreen = true;
+  UseOpenGL = true;
+  requestedFlags.clear();
+  const std::string glLog = CaptureOutput([] { SetupVideo(); });
+  EXPECT_NE(glLog.find("  glSDL: yes\n  Fullscreen: yes\n"), std::string::npos);
+  EXPECT_NE(glLog.find("OpenGL presentation unavailable ("), std::string::npos) << glLog;
+  EXPECT_FALSE(OpenGlActive());
+  ASSERT_EQ(requestedFlags.size(), 2u);
+  EXPECT_TRUE(requestedFlags[0] & SDL_OPENGL);
+  EXPECT_EQ(requestedFlags[1], Uint32(SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN));
+  ASSERT_NE(ScreenSurface, nullptr);
+  FreeImages();
+}
+
+TEST(Presenter, PictureFitsWithItsAspect)
+{
+  struct Case {
+    int dstW, dstH;
+    FitRect fit;
+  } const cases[] = {
+      {640, 480, {0, 0, 640, 480}},
+      {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+      {800, 800, {0, 100, 800, 600}},      // bars above and below
+      {1366, 768, {171, 0, 1024, 768}},
+      {0, 480, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dstW);
+    FitRect r = FitPicture(640, 480, c.dstW, c.dstH);
+    EXPECT_EQ(r.x, c.fit.x);
+    EXPECT_EQ(r.y, c.fit.y);
+    EXPECT_EQ(r.w, c.fit.w);
+    EXPECT_EQ(r.h, c.fit.h);
+  }
+}
+
+// A pack with a good image, a broken one and nothing else.
+TEST(Images, LoadImageFromThePack)
+{
+  const std::string dir = MakeTempDir("images");
+  const std::string pack =
+      WriteTestPack(dir, {{"red.bmp", MakeBmpBytes(3, 2, 255, 0, 0)}, {"broken.png", "not an image"}});
+  ASSERT_TRUE(CaptureOutput([&] { ResourcePack.Open(pack.c_str()); }).size() > 0);
+  ASSERT_TRUE(ResourcePack.IsOpen());
+
+  SurfacePtr red;
+  const std::string goodLog = CaptureOutput([&] { red = LoadImage("red.bmp"); });
+  ASSERT_TRUE(red);
+  EXPECT_EQ(goodLog, "Opening 'red.bmp' resource... done.\n");
+  EXPECT_EQ(red->w, 3);
+  EXPECT_EQ(red->format->BitsPerPixel, 32);
+  EXPECT_NE(red->format->Amask, 0u);  // per-pixel alpha, fully opaque here
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(*static_cast<Uint32*>(red->pixels), red->format, &r, &g, &b, &a);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(a, 255);
+
+  SurfacePtr broken;
+  const std::string badLog = CaptureOutput([&] { broken = LoadImage("broken.png"); });
+  EXPECT_FALSE(broken);
+  EXPECT_EQ(badLog.rfind("Opening 'broken.png' resource...  --", 0), 0u) << badLog;
+
+  SurfacePtr missing;
+  const std::string missingLog = CaptureOutput([&] { missing = LoadImage("nothing.png"); });
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missingLog.find("--"), std::string::npos);
+  ResourcePack.directory.clear();
+  ResourcePack.path.clear();
+}
+
+Uint32 PixelAt(int x, int y)
+{
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ScreenSurface->pixels) +
+                                         y * ScreenSurface->pitch)[x] &
+         0xFFFFFF;
+}
+
+SurfacePtr MakeSprite(int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+  SurfacePtr s(SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, w, h, 32, 0x00FF0000, 0x0000FF00,
+                                    0x000000FF, 0xFF000000));
+  SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, r, g, b, a));
+  return s;
+}
+
+TEST(Sprites, DrawSpriteBlendsClipsAndNarrows)
+{
+  ClearScreen();
+  SurfacePtr opaque = MakeSprite(20, 20, 0, 255, 0, 255);
+  SurfacePtr half = MakeSprite(4, 4, 255, 0, 0, 128);
+
+  DrawSprite(10, 10, nullptr, nullptr);  // an empty slot draws nothing
+  SDL_Rect part;
+  MakeRect(part, 5, 5, 2, 3);
+  DrawSprite(630, 470, opaque.get(), nullptr);    // clipped at the corner
+  DrawSprite(-15, 100, opaque.get(), nullptr);    // clipped at the left
+  DrawSprite(65536 + 200, 200, opaque.get(), &part);  // x narrows to 200
+  DrawSprite(300, 300, half.get(), nullptr);
+
+  SDL_LockSurface(ScreenSurface);
+  EXPECT_EQ(PixelAt(10, 10), 0u);
+  EXPECT_EQ(PixelAt(639, 479), 0x00FF00u);
+  EXPECT_EQ(PixelAt(629, 470), 0u);
+  EXPECT_EQ(PixelAt(4, 100), 0x00FF00u);
+  EXPECT_EQ(PixelAt(5, 100), 0u);
+  EXPECT_EQ(PixelAt(201, 202), 0x00FF00u);
+  EXPECT_EQ(PixelAt(202, 202), 0u);
+  EXPECT_EQ(PixelAt(201, 203), 0u);
+  const Uint32 blended = PixelAt(301, 301);
+  EXPECT_NEAR(static_cast<int>(blended >> 16), 128, 2);
+  EXPECT_EQ(blended & 0xFFFF, 0u);
+  SDL_UnlockSurface(ScreenSurface);
+}
+
+TEST(Sprites, DimScreenCoversTheScreenWithTheTile)
+{
+  ClearScreen();
+  DimScreen();  // no tile loaded: nothing happens
+  SDL_LockSurface(ScreenSurface);
+  EXPECT_EQ(PixelAt(0, 0), 0u);
+  SDL_UnlockSurface(ScreenSurface);
+
+  Images[ImgTransp] = MakeSprite(160, 120, 255, 255, 255, 128);
+  DimScreen();
+  SDL_LockSurface(ScreenSurface);
+  const std::pair<int, int> points[] = {{0, 0}, {159, 119}, {160, 120}, {639, 0}, {0, 479}, {639, 479}, {333, 250}};
+  for (auto [x, y] : points) {
+    SCOPED_TRACE(x * 1000 + y);
+    EXPECT_NEAR(static_cast<int>(PixelAt(x, y) & 0xFF), 128, 2);
+  }
+  SDL_UnlockSurface(ScreenSurface);
+  Images[ImgTransp].reset();
+}
+
+}  // namespace
