@@ -1,0 +1,224 @@
+// The level pattern file: 143-byte layouts of 13 columns by 11 rows, stored
+// column by column, and the generator that builds it from the text grids.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Columns = 13;
+constexpr int Rows = 11;
+constexpr size_t RecordSize = 143;
+
+const std::string PatternsPath = BRIXAR_BINARY_DIR "/assets/pak/patterns.bin";
+const std::string GeneratorPath = BRIXAR_BINARY_DIR "/tools/assetgen/brixar-gen-data";
+
+bool MustBeCleared(int kind) { return (kind >= 1 && kind <= 80) || kind == 89 || kind == 90; }
+
+struct Layout {
+  const uint8_t* cells;
+  int At(int column, int row) const { return cells[column * Rows + row]; }
+};
+
+class PatternFile : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    bytes = ReadWholeFile(PatternsPath);
+    ASSERT_FALSE(bytes.empty()) << PatternsPath;
+  }
+  size_t Count() const { return bytes.size() / RecordSize; }
+  Layout Record(size_t n) const
+  {
+    return Layout{reinterpret_cast<const uint8_t*>(bytes.data()) + n * RecordSize};
+  }
+  std::string bytes;
+};
+
+TEST_F(PatternFile, IsWholeRecordsOfBrickKinds)
+{
+  EXPECT_EQ(bytes.size() % RecordSize, 0u);
+  EXPECT_GE(Count(), 20u) << "composed levels want plenty of strips to draw from";
+  for (size_t i = 0; i < bytes.size(); ++i)
+    ASSERT_LE(uint8_t(bytes[i]), 90) << "record " << i / RecordSize << " byte " << i % RecordSize;
+}
+
+TEST_F(PatternFile, PlayedFixedLevelsHaveBricksToClear)
+{
+  // Records 4 and 9 fall on bonus levels and are only strip material.
+  for (size_t n : {0, 1, 2, 3, 5, 6, 7, 8}) {
+    int toClear = 0;
+    for (int c = 0; c < Columns; ++c)
+      for (int r = 0; r < Rows; ++r)
+        toClear += MustBeCleared(Record(n).At(c, r));
+    EXPECT_GT(toClear, 0) << "record " << n;
+  }
+}
+
+// A composed level keeps at least one whole three-column strip of some record,
+// shifted by rows and then mirrored about row 5, which leaves six rows in a
+// row (counted round the edge) of it. Each such piece must give work to do.
+TEST_F(PatternFile, EveryStripKeepsBricksToClearInAnySixRows)
+{
+  for (size_t n = 0; n < Count(); ++n) {
+    for (int strip = 0; strip < 4; ++strip) {
+      for (int top = 0; top < Rows; ++top) {
+        int toClear = 0;
+        for (int c = 3 * strip; c < 3 * strip + 3; ++c)
+          for (int k = 0; k < 6; ++k)
+            toClear += MustBeCleared(Record(n).At(c, (top + k) % Rows));
+        EXPECT_GT(toClear, 0) << "record " << n << " strip " << strip << " rows from " << top;
+      }
+    }
+  }
+}
+
+// A ball enters from the paddle side (right of column 12). It passes empty
+// cells, bricks it can destroy and movable bricks; very strong bricks and
+// cannons stop it unless a bomb it reaches blasts them away.
+TEST_F(PatternFile, BricksToClearCanBeReachedFromThePaddleSide)
+{
+  for (size_t n = 0; n < Count(); ++n) {
+    const Layout level = Record(n);
+    std::vector<bool> reached(RecordSize, false);
+    std::vector<int> open;
+    auto enter = [&](int c, int r, bool blasted) {
+      if (c < 0 || c >= Columns || r < 0 || r >= Rows || reached[size_t(c * Rows + r)])
+        return;
+      const int kind = level.At(c, r);
+      const bool wall = (kind >= 81 && kind <= 83) || kind == 87 || kind == 88;
+      if (wall && !blasted)
+        return;
+      reached[size_t(c * Rows + r)] = true;
+      open.push_back(c * Rows + r);
+    };
+    for (int r = 0; r < Rows; ++r)
+      enter(Columns - 1, r, false);
+    while (!open.empty()) {
+      const int c = open.back() / Rows, r = open.back() % Rows;
+      open.pop_back();
+      const bool bomb = level.At(c, r) >= 89;
+      for (int dc = -1; dc <= 1; ++dc)
+        for (int dr = -1; dr <= 1; ++dr)
+          if (bomb || dc == 0 || dr == 0)
+            enter(c + dc, r + dr, bomb);
+    }
+    for (int c = 0; c < Columns; ++c)
+      for (int r = 0; r < Rows; ++r)
+        if (MustBeCleared(level.At(c, r))) {
+          EXPECT_TRUE(reached[size_t(c * Rows + r)])
+              << "record " << n << ": walled in at column " << c << " row " << r;
+        }
+  }
+}
+
+// ---- the generator on small fixture folders ----
+
+// A valid level: plain bricks everywhere, with marker kinds in two corners.
+std::string FixtureLevel(const std::string& legendExtra = "", std::vector<std::string> grid = {})
+{
+  if (grid.empty()) {
+    for (int r = 0; r < Rows; ++r)
+      grid.push_back("a a a a a a a a a a a a a");
+    grid[0] = "a a a a a a a a a a a a b";   // column 12, row 0: nearest the paddle, top
+    grid[10] = "c a a a a a a a a a a a a";  // column 0, row 10: far wall, bottom
+  }
+  std::string text = "# fixture\ntitle fixture\na 1\nb 2\nc 3\n" + legendExtra + "grid\n";
+  for (const std::string& row : grid)
+    text += row + "\n";
+  return text;
+}
+
+struct GeneratorRun {
+  int status;
+  std::string output;
+  std::string patterns;
+};
+
+GeneratorRun RunGenerator(const std::vector<std::string>& levels)
+{
+  const std::string dir = MakeTempDir("levels");
+  std::system(("mkdir -p '" + dir + "src/levels' '" + dir + "pak'").c_str());
+  for (size_t i = 0; i < levels.size(); ++i) {
+    char name[48];
+    std::snprintf(name, sizeof name, "src/levels/level%02u.txt", unsigned(i + 1));
+    WriteWholeFile(dir + name, levels[i]);
+  }
+  const std::string command = "'" + GeneratorPath + "' '" + dir + "pak' '" + dir + "res' '" + dir +
+                              "src' > '" + dir + "log' 2>&1";
+  const int raw = std::system(command.c_str());
+  GeneratorRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(dir + "log"),
+                   ReadWholeFile(dir + "pak/patterns.bin")};
+  std::system(("rm -rf '" + dir + "'").c_str());
+  return run;
+}
+
+TEST(PatternGenerator, StoresTheTextPictureColumnByColumn)
+{
+  std::vector<std::string> levels(10, FixtureLevel());
+  levels[1] = FixtureLevel("d 90\n");  // an unused symbol is fine
+  const GeneratorRun run = RunGenerator(levels);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(run.patterns.size(), 10 * RecordSize);
+  const auto cell = [&](int record, int column, int row) {
+    return int(uint8_t(run.patterns[size_t(record) * RecordSize + size_t(column * Rows + row)]));
+  };
+  for (int record : {0, 9}) {
+    EXPECT_EQ(cell(record, 12, 0), 2);  // byte 132
+    EXPECT_EQ(cell(record, 0, 10), 3);  // byte 10
+    EXPECT_EQ(cell(record, 1, 0), 1);   // byte 11
+    EXPECT_EQ(cell(record, 11, 10), 1);
+  }
+}
+
+TEST(PatternGenerator, RefusesBrokenLevels)
+{
+  std::vector<std::string> walledIn(Rows, "a a a a a a a a a a a a a");
+  walledIn[0] = "a S a a a a a a a a a a a";
+  walledIn[1] = "S a a a a a a a a a a a a";
+  std::vector<std::string> stuckMover(Rows, "a a a a a a a a a a a a a");
+  stuckMover[4] = "a a a a a M a a a a a a a";
+  std::vector<std::string> thinStrip(Rows, "a a a a a a a a a a a a a");
+  for (int r = 0; r < 6; ++r)
+    thinStrip[size_t(r)] = ". . . a a a a a a a a a a";
+  std::vector<std::string> shortRow(Rows, "a a a a a a a a a a a a a");
+  shortRow[3] = "a a a a a a a a a a a a";
+  std::vector<std::string> unknownSymbol(Rows, "a a a a a a a a a a a a a");
+  unknownSymbol[7] = "a a a a a a a z a a a a a";
+  std::vector<std::string> tooFewRows(Rows - 1, "a a a a a a a a a a a a a");
+
+  const struct {
+    const char* what;
+    std::string level;
+  } cases[] = {
+      {"brick walled in by very strong bricks", FixtureLevel("S 81\n", walledIn)},
+      {"movable brick with no room", FixtureLevel("M 85\n", stuckMover)},
+      {"strip with six empty rows", FixtureLevel("", thinStrip)},
+      {"row of twelve cells", FixtureLevel("", shortRow)},
+      {"symbol missing from the legend", FixtureLevel("", unknownSymbol)},
+      {"ten rows", FixtureLevel("", tooFewRows)},
+      {"kind above 90", FixtureLevel("k 91\n")},
+      {"empty cell given a kind", FixtureLevel(". 4\n")},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> levels(10, FixtureLevel());
+    levels[5] = c.level;
+    const GeneratorRun run = RunGenerator(levels);
+    EXPECT_NE(run.status, 0) << c.what;
+    EXPECT_NE(run.output.find("level06.txt"), std::string::npos) << c.what << ": " << run.output;
+    EXPECT_TRUE(run.patterns.empty()) << c.what;
+  }
+  const GeneratorRun nine = RunGenerator(std::vector<std::string>(9, FixtureLevel()));
+  EXPECT_NE(nine.status, 0);
+  EXPECT_TRUE(nine.patterns.empty());
+}
+
+}  // namespace
