@@ -1,0 +1,628 @@
+// The monster sheets: one row of frames each. Monsters fly in every direction,
+// so only the kamikaze (which always flies right) has a facing; everything else
+// is drawn to read from any side. Loops are smooth: each animation returns to
+// its first frame.
+#include "Sheets.h"
+#include "SpriteCanvas.h"
+
+#include "common/AssetIO.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace sprites {
+
+namespace {
+
+using FrameFn = std::function<void(cairo_t*, int frame, double t)>;
+
+void Strip(const std::string& path, int w, int h, int frames, const FrameFn& draw)
+{
+  CCanvas sheet(w * frames, h);
+  cairo_t* cr = sheet.Cr();
+  for (int f = 0; f < frames; ++f) {
+    CCell cell(cr, w * f, 0, w, h);
+    draw(cr, f, static_cast<double>(f) / frames);
+  }
+  sheet.Save(path);
+}
+
+void Stroke(cairo_t* cr, Rgb c, double width, double alpha = 1)
+{
+  SetColour(cr, c, alpha);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void FillOutlined(cairo_t* cr, cairo_pattern_t* fill, double width = 1)
+{
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  Stroke(cr, {0.03, 0.03, 0.06}, width);
+  cairo_pattern_destroy(fill);
+}
+
+cairo_pattern_t* Vertical(double y0, double y1, Rgb top, Rgb bottom)
+{
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+  AddStop(p, 0, top);
+  AddStop(p, 1, bottom);
+  return p;
+}
+
+// Kamikaze: a red dart with a spiked nose, always flying right.
+void Kamikaze(cairo_t* cr, int frame, double t)
+{
+  double flick = 0.5 + 0.5 * std::sin(2 * M_PI * t * 3);
+  double len = 10 + 5 * flick;
+  Glow(cr, 12, 24, 12, {1, 0.45, 0.1}, 0.6);
+  double flame[] = {14, 18, 14 - len * 0.6, 20, 14 - len, 24, 14 - len * 0.6, 28, 14, 30};
+  Polygon(cr, flame, 5);
+  SetColour(cr, {1, 0.5, 0.1}, 0.9);
+  cairo_fill(cr);
+  double core[] = {14, 21, 14 - len * 0.5, 24, 14, 27};
+  Polygon(cr, core, 3);
+  SetColour(cr, {1, 1, 0.7});
+  cairo_fill(cr);
+  // swept fins
+  double finTop[] = {18, 18, 24, 6, 32, 6, 34, 18};
+  double finBottom[] = {18, 30, 24, 42, 32, 42, 34, 30};
+  for (const double* fin : {finTop, finBottom}) {
+    Polygon(cr, fin, 4);
+    FillOutlined(cr, Vertical(6, 42, {0.55, 0.08, 0.08}, {0.25, 0.02, 0.04}));
+  }
+  // hull
+  cairo_move_to(cr, 14, 17);
+  cairo_line_to(cr, 44, 16);
+  cairo_curve_to(cr, 52, 17, 58, 21, 62, 24);
+  cairo_curve_to(cr, 58, 27, 52, 31, 44, 32);
+  cairo_line_to(cr, 14, 31);
+  cairo_close_path(cr);
+  FillOutlined(cr, Vertical(16, 32, {0.95, 0.35, 0.3}, {0.4, 0.04, 0.06}));
+  // hazard stripes on the warhead
+  cairo_save(cr);
+  cairo_move_to(cr, 44, 16);
+  cairo_curve_to(cr, 52, 17, 58, 21, 62, 24);
+  cairo_curve_to(cr, 58, 27, 52, 31, 44, 32);
+  cairo_close_path(cr);
+  cairo_clip(cr);
+  SetColour(cr, {0.1, 0.1, 0.1});
+  cairo_paint(cr);
+  SetColour(cr, {1, 0.8, 0.1});
+  for (int i = 0; i < 6; ++i) {
+    double x = 40 + i * 5;
+    double s[] = {x, 14, x + 2.5, 14, x - 2.5, 34, x - 5, 34};
+    Polygon(cr, s, 4);
+  }
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // canopy and a blinking warning light
+  cairo_save(cr);
+  cairo_translate(cr, 34, 21);
+  cairo_scale(cr, 6, 3);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  FillOutlined(cr, Vertical(18, 24, {0.9, 1, 1}, {0.1, 0.3, 0.5}), 0.8);
+  double blink = frame % 5 < 2 ? 1 : 0.25;
+  Glow(cr, 24, 24, 5, {1, 0.2, 0.1}, blink);
+  cairo_arc(cr, 24, 24, 1.6, 0, 2 * M_PI);
+  SetColour(cr, {1, 0.8, 0.7}, blink);
+  cairo_fill(cr);
+}
+
+// Helicopter: a gunship seen from the side with a spinning two-blade rotor.
+void Helicopter(cairo_t* cr, int frame, double)
+{
+  // tail boom and tail rotor
+  double boom[] = {4, 19, 30, 22, 30, 28, 6, 24};
+  Polygon(cr, boom, 4);
+  FillOutlined(cr, Vertical(19, 28, {0.45, 0.6, 0.5}, {0.15, 0.25, 0.2}));
+  double ta = frame * M_PI / 5;
+  cairo_arc(cr, 6, 20, 5, 0, 2 * M_PI);
+  SetColour(cr, {0.8, 0.9, 1}, 0.18);
+  cairo_fill(cr);
+  cairo_move_to(cr, 6 - 5 * std::cos(ta), 20 - 5 * std::sin(ta));
+  cairo_line_to(cr, 6 + 5 * std::cos(ta), 20 + 5 * std::sin(ta));
+  Stroke(cr, {0.85, 0.9, 0.95}, 1.3);
+  // body
+  cairo_move_to(cr, 26, 20);
+  cairo_curve_to(cr, 34, 14, 50, 14, 57, 22);
+  cairo_curve_to(cr, 61, 27, 58, 34, 50, 35);
+  cairo_line_to(cr, 30, 35);
+  cairo_curve_to(cr, 25, 33, 23, 25, 26, 20);
+  cairo_close_path(cr);
+  FillOutlined(cr, Vertical(14, 35, {0.55, 0.75, 0.6}, {0.15, 0.3, 0.22}));
+  // cockpit glass
+  cairo_move_to(cr, 45, 18);
+  cairo_curve_to(cr, 52, 18, 57, 22, 58, 27);
+  cairo_line_to(cr, 46, 27);
+  cairo_close_path(cr);
+  FillOutlined(cr, Vertical(18, 27, {0.85, 1, 1}, {0.1, 0.35, 0.55}), 0.8);
+  // skids
+  cairo_move_to(cr, 28, 42);
+  cairo_line_to(cr, 54, 42);
+  cairo_move_to(cr, 34, 35);
+  cairo_line_to(cr, 32, 42);
+  cairo_move_to(cr, 48, 35);
+  cairo_line_to(cr, 50, 42);
+  Stroke(cr, {0.15, 0.15, 0.18}, 1.6);
+  // gun pod and a red eye
+  cairo_rectangle(cr, 50, 31, 12, 2.5);
+  SetColour(cr, {0.2, 0.2, 0.25});
+  cairo_fill(cr);
+  Glow(cr, 38, 27, 3.5, {1, 0.2, 0.1}, 0.9);
+  // mast and rotor: the blades turn half a circle over the loop
+  cairo_rectangle(cr, 39, 9, 3, 6);
+  SetColour(cr, {0.2, 0.22, 0.25});
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 40.5, 8);
+  cairo_scale(cr, 1, 0.16);
+  cairo_arc(cr, 0, 0, 26, 0, 2 * M_PI);
+  cairo_restore(cr);
+  SetColour(cr, {0.8, 0.9, 1}, 0.22);
+  cairo_fill(cr);
+  double a = frame * M_PI / 5;
+  double bx = 26 * std::cos(a), by = 4 * std::sin(a);
+  cairo_move_to(cr, 40.5 - bx, 8 - by);
+  cairo_line_to(cr, 40.5 + bx, 8 + by);
+  Stroke(cr, {0.1, 0.1, 0.12}, 2.4);
+  cairo_move_to(cr, 40.5 - bx, 8 - by);
+  cairo_line_to(cr, 40.5 + bx, 8 + by);
+  Stroke(cr, {0.7, 0.75, 0.8}, 1);
+}
+
+// Robotic eye: a chrome eyeball whose red iris looks round in a circle and
+// blinks once per loop.
+void RoboticEye(cairo_t* cr, int frame, double t)
+{
+  double cx = 16, cy = 16;
+  cairo_arc(cr, cx, cy, 15.3, 0, 2 * M_PI);
+  SetColour(cr, {0.03, 0.03, 0.06});
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, 14.5, 0, 2 * M_PI);
+  cairo_pattern_t* ring = cairo_pattern_create_linear(2, 2, 30, 30);
+  AddStop(ring, 0, {0.95, 0.97, 1});
+  AddStop(ring, 0.5, {0.45, 0.48, 0.56});
+  AddStop(ring, 1, {0.15, 0.16, 0.22});
+  cairo_set_source(cr, ring);
+  cairo_fill(cr);
+  cairo_pattern_destroy(ring);
+  for (int i = 0; i < 8; ++i) {
+    double a = i * M_PI / 4;
+    cairo_arc(cr, cx + 12.7 * std::cos(a), cy + 12.7 * std::sin(a), 0.9, 0, 2 * M_PI);
+    SetColour(cr, {0.1, 0.1, 0.14});
+    cairo_fill(cr);
+  }
+  cairo_arc(cr, cx, cy, 10.5, 0, 2 * M_PI);
+  cairo_pattern_t* white = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, 10.5);
+  AddStop(white, 0, {1, 1, 1});
+  AddStop(white, 1, {0.6, 0.65, 0.75});
+  cairo_set_source(cr, white);
+  cairo_fill(cr);
+  cairo_pattern_destroy(white);
+  double a = 2 * M_PI * t;
+  double ix = cx + 3.6 * std::cos(a), iy = cy + 3.6 * std::sin(a);
+  cairo_save(cr);
+  cairo_arc(cr, cx, cy, 10.5, 0, 2 * M_PI);
+  cairo_clip(cr);
+  Glow(cr, ix, iy, 7.5, {1, 0.2, 0.1}, 0.6);
+  cairo_arc(cr, ix, iy, 5.2, 0, 2 * M_PI);
+  cairo_pattern_t* iris = cairo_pattern_create_radial(ix, iy, 0.5, ix, iy, 5.2);
+  AddStop(iris, 0, {1, 0.85, 0.3});
+  AddStop(iris, 0.5, {0.95, 0.15, 0.1});
+  AddStop(iris, 1, {0.35, 0, 0.02});
+  cairo_set_source(cr, iris);
+  cairo_fill(cr);
+  cairo_pattern_destroy(iris);
+  cairo_arc(cr, ix, iy, 2.1, 0, 2 * M_PI);
+  SetColour(cr, {0.02, 0, 0});
+  cairo_fill(cr);
+  cairo_arc(cr, ix - 1.5, iy - 1.6, 1, 0, 2 * M_PI);
+  SetColour(cr, {1, 1, 1}, 0.9);
+  cairo_fill(cr);
+  // eyelids: frames 13..17 blink
+  double lid = 0;
+  if (frame >= 13 && frame <= 17) lid = 1 - std::fabs(frame - 15) / 3.0;
+  if (lid > 0) {
+    double h = 10.5 * lid;
+    cairo_rectangle(cr, 0, cy - 10.5, 32, h);
+    cairo_rectangle(cr, 0, cy + 10.5 - h, 32, h);
+    cairo_set_source(cr, Vertical(cy - 10.5, cy + 10.5, {0.7, 0.72, 0.8}, {0.25, 0.27, 0.33}));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// Supernova: a star collapsing and flaring, its rays turning.
+void Supernova(cairo_t* cr, int frame, double t)
+{
+  double cx = 32, cy = 24;
+  double pulse = 0.5 - 0.5 * std::cos(2 * M_PI * t);
+  Glow(cr, cx, cy, 23, {0.6, 0.2, 0.9}, 0.55 + 0.2 * pulse);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int arm = 0; arm < 4; ++arm) {
+    double base = arm * M_PI / 2 + frame * (M_PI / 2) / 5;
+    cairo_new_path(cr);
+    for (int i = 0; i <= 20; ++i) {
+      double s = i / 20.0;
+      double a = base + s * 2.2;
+      double r = 4 + s * 18;
+      double x = cx + r * std::cos(a), y = cy + r * std::sin(a) * 0.9;
+      if (i == 0)
+        cairo_move_to(cr, x, y);
+      else
+        cairo_line_to(cr, x, y);
+    }
+    Stroke(cr, {0.85, 0.55, 1}, 2.4, 0.6);
+  }
+  StarPath(cr, cx, cy, 13 + 5 * pulse, 4, 8, frame * (M_PI / 4) / 5);
+  SetColour(cr, {1, 0.85, 0.4}, 0.85);
+  cairo_fill(cr);
+  Glow(cr, cx, cy, 11 + 2 * pulse, {1, 0.95, 0.7}, 1);
+  cairo_arc(cr, cx, cy, 4.5, 0, 2 * M_PI);
+  SetColour(cr, {1, 1, 1});
+  cairo_fill(cr);
+}
+
+// Spaceship: a twin-hulled fighter seen from above, engines glowing.
+void Spaceship(cairo_t* cr, int frame, double t)
+{
+  double flick = 0.6 + 0.4 * std::sin(2 * M_PI * t * 2);
+  for (double y : {13.0, 35.0}) {
+    Glow(cr, 8, y, 8 * flick + 3, {0.3, 0.7, 1}, 0.8);
+    double f[] = {12, y - 3, 12 - 9 * flick, y, 12, y + 3};
+    Polygon(cr, f, 3);
+    SetColour(cr, {0.85, 1, 1});
+    cairo_fill(cr);
+  }
+  // wings
+  double wing[] = {14, 4, 34, 10, 46, 24, 34, 38, 14, 44, 22, 24};
+  Polygon(cr, wing, 6);
+  FillOutlined(cr, Vertical(4, 44, {0.55, 0.6, 0.75}, {0.18, 0.2, 0.3}));
+  // engine pods
+  for (double y : {13.0, 35.0}) {
+    RoundRect(cr, 11, y - 4, 18, 8, 3);
+    FillOutlined(cr, Vertical(y - 4, y + 4, {0.85, 0.88, 0.95}, {0.3, 0.32, 0.4}), 0.8);
+  }
+  // fuselage
+  cairo_move_to(cr, 16, 20);
+  cairo_line_to(cr, 44, 19);
+  cairo_curve_to(cr, 54, 20, 60, 22, 63, 24);
+  cairo_curve_to(cr, 60, 26, 54, 28, 44, 29);
+  cairo_line_to(cr, 16, 28);
+  cairo_close_path(cr);
+  FillOutlined(cr, Vertical(19, 29, {0.95, 0.95, 1}, {0.35, 0.38, 0.5}));
+  cairo_save(cr);
+  cairo_translate(cr, 42, 24);
+  cairo_scale(cr, 7, 2.6);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  FillOutlined(cr, Vertical(21, 27, {0.6, 1, 1}, {0.05, 0.3, 0.6}), 0.7);
+  // stripes and wing-tip lights that blink in turn
+  cairo_rectangle(cr, 24, 19.5, 3, 9);
+  SetColour(cr, {0.9, 0.2, 0.6});
+  cairo_fill(cr);
+  bool left = frame % 10 < 5;
+  Glow(cr, 16, 5, 3.5, {1, 0.25, 0.2}, left ? 1 : 0.2);
+  Glow(cr, 16, 43, 3.5, {0.3, 1, 0.4}, left ? 0.2 : 1);
+}
+
+// Robotic hand: an arm from the upper right with three claws. They open and
+// close over the loop and are closed on frame 4, the frame a hand carrying a
+// ball keeps; the ball's centre then sits at (26, 33) inside the grip.
+void RoboticHand(cairo_t* cr, int frame, double)
+{
+  double open = 0.5 - 0.5 * std::cos(2 * M_PI * (frame - 4) / 30.0);
+  const double gx = 26, gy = 33;  // grip centre
+  // arm
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, 66, 0);
+  cairo_line_to(cr, 35, 12);
+  Stroke(cr, {0.05, 0.05, 0.08}, 8);
+  cairo_move_to(cr, 66, 0);
+  cairo_line_to(cr, 35, 12);
+  Stroke(cr, {0.55, 0.58, 0.66}, 6);
+  cairo_move_to(cr, 66, -1.5);
+  cairo_line_to(cr, 35, 10.5);
+  Stroke(cr, {0.95, 0.95, 1}, 1.2, 0.8);
+  // claws: two big fingers closing round the grip, drawn behind the palm
+  const double deg = M_PI / 180;
+  for (int side = 0; side < 2; ++side) {
+    double mA = (205 + 22 * open) * deg, tA = (150 + 55 * open) * deg;
+    if (side == 1) {
+      mA = M_PI - mA;
+      tA = M_PI - tA;
+    }
+    double r = 12 + 5 * open, tr = r - 1;
+    double kx = side ? 31 : 21, ky = 21;
+    double mx = gx + r * std::cos(mA), my = gy + r * std::sin(mA);
+    double tx = gx + tr * std::cos(tA), ty = gy + tr * std::sin(tA);
+    for (int layer = 0; layer < 3; ++layer) {
+      cairo_move_to(cr, kx, ky);
+      cairo_line_to(cr, mx, my);
+      cairo_line_to(cr, tx, ty);
+      if (layer == 0) Stroke(cr, {0.04, 0.04, 0.07}, 5.6);
+      if (layer == 1) Stroke(cr, {0.62, 0.65, 0.74}, 3.8);
+      if (layer == 2) {
+        cairo_translate(cr, -0.6, -0.6);
+        Stroke(cr, {1, 1, 1}, 1, 0.6);
+        cairo_translate(cr, 0.6, 0.6);
+      }
+    }
+    Sphere(cr, mx, my, 2.3, {0.75, 0.75, 0.82});
+    cairo_arc(cr, tx, ty, 1.7, 0, 2 * M_PI);
+    SetColour(cr, {1, 0.45, 0.2});
+    cairo_fill(cr);
+  }
+  // palm and wrist
+  double palm[] = {17, 15, 33, 12, 36, 21, 27, 26, 16, 23};
+  Polygon(cr, palm, 5);
+  FillOutlined(cr, Vertical(12, 26, {0.85, 0.87, 0.95}, {0.3, 0.32, 0.4}));
+  cairo_move_to(cr, 20, 19);
+  cairo_line_to(cr, 32, 17);
+  Stroke(cr, {0.15, 0.16, 0.2}, 0.8, 0.7);
+  Sphere(cr, 35, 12, 4.5, {0.6, 0.62, 0.7});
+  // sensor eye on the back of the hand
+  Glow(cr, 25, 20, 3.5, {1, 0.3, 0.2}, 0.9);
+  cairo_arc(cr, 25, 20, 1.4, 0, 2 * M_PI);
+  SetColour(cr, {1, 0.85, 0.8});
+  cairo_fill(cr);
+}
+
+// A lumpy rock outline from a fixed seed, turned by `turn`.
+void RockPath(cairo_t* cr, double cx, double cy, double rx, double ry, double turn, unsigned seed)
+{
+  assetgen::AssetRandom rnd(seed);
+  const int n = 11;
+  double radius[n];
+  for (double& r : radius) r = rnd.Range(0.78, 1.0);
+  cairo_new_path(cr);
+  for (int i = 0; i <= n; ++i) {
+    double a = 2 * M_PI * i / n;
+    double r = radius[i % n];
+    double x = r * std::cos(a + turn), y = r * std::sin(a + turn);
+    if (i == 0)
+      cairo_move_to(cr, cx + rx * x, cy + ry * y);
+    else
+      cairo_line_to(cr, cx + rx * x, cy + ry * y);
+  }
+  cairo_close_path(cr);
+}
+
+void Meteorite(cairo_t* cr, int frame, double t, bool ice)
+{
+  double cx = 16, cy = 12;
+  double turn = 2 * M_PI * t;
+  Rgb glow = ice ? Rgb{0.5, 0.85, 1} : Rgb{1, 0.45, 0.05};
+  Glow(cr, cx, cy, 12, glow, 0.75);
+  if (!ice) {
+    // flickering tongues of flame round the rock
+    for (int i = 0; i < 6; ++i) {
+      double a = i * M_PI / 3 + turn * 0.5;
+      double l = 9.5 + 1.5 * std::sin(frame * 1.3 + i * 2);
+      StarPath(cr, cx + 4 * std::cos(a), cy + 3 * std::sin(a), std::min(l, 11.5) - 4, 1.5, 3, a);
+      SetColour(cr, {1, 0.7, 0.2}, 0.45);
+      cairo_fill(cr);
+    }
+  }
+  RockPath(cr, cx, cy, 9, 8.5, turn, ice ? 77 : 55);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, 10);
+  if (ice) {
+    AddStop(p, 0, {0.95, 1, 1});
+    AddStop(p, 0.6, {0.5, 0.75, 0.9});
+    AddStop(p, 1, {0.2, 0.4, 0.6});
+  } else {
+    AddStop(p, 0, {0.6, 0.45, 0.35});
+    AddStop(p, 0.6, {0.35, 0.22, 0.16});
+    AddStop(p, 1, {0.15, 0.08, 0.06});
+  }
+  FillOutlined(cr, p, 0.8);
+  // surface detail turns with the rock
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, turn);
+  if (ice) {
+    for (int i = 0; i < 3; ++i) {
+      double a = i * 2.1;
+      StarPath(cr, 4 * std::cos(a), 4 * std::sin(a), 3.2, 0.8, 4, 0.4);
+      SetColour(cr, {1, 1, 1}, 0.9);
+      cairo_fill(cr);
+    }
+    cairo_move_to(cr, -5, -2);
+    cairo_line_to(cr, 0, 1);
+    cairo_line_to(cr, 4, -3);
+    Stroke(cr, {0.9, 1, 1}, 0.8, 0.8);
+  } else {
+    cairo_move_to(cr, -6, -1);
+    cairo_line_to(cr, -2, 1);
+    cairo_line_to(cr, 1, -3);
+    cairo_line_to(cr, 5, 0);
+    cairo_move_to(cr, -2, 1);
+    cairo_line_to(cr, 0, 5);
+    Stroke(cr, {1, 0.55, 0.1}, 1.2);
+    cairo_arc(cr, 3, 3, 1.6, 0, 2 * M_PI);
+    SetColour(cr, {0.1, 0.05, 0.03}, 0.8);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// Turbine: a shrouded fan whose six blades spin.
+void Turbine(cairo_t* cr, int, double t)
+{
+  double cx = 16, cy = 16;
+  cairo_arc(cr, cx, cy, 15.3, 0, 2 * M_PI);
+  SetColour(cr, {0.03, 0.03, 0.06});
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, 14.5, 0, 2 * M_PI);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, cx, cy, 11.5, 2 * M_PI, 0);
+  cairo_pattern_t* ring = cairo_pattern_create_linear(2, 2, 30, 30);
+  AddStop(ring, 0, {1, 0.85, 0.5});
+  AddStop(ring, 0.5, {0.7, 0.45, 0.15});
+  AddStop(ring, 1, {0.3, 0.15, 0.05});
+  cairo_set_source(cr, ring);
+  cairo_fill(cr);
+  cairo_pattern_destroy(ring);
+  cairo_arc(cr, cx, cy, 11.5, 0, 2 * M_PI);
+  SetColour(cr, {0.05, 0.06, 0.1});
+  cairo_fill(cr);
+  Glow(cr, cx, cy, 11, {1, 0.5, 0.1}, 0.5);
+  double turn = t * 2 * M_PI / 3;  // a third of a turn per loop: two blade steps
+  for (int i = 0; i < 6; ++i) {
+    double a = turn + i * M_PI / 3;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, a);
+    cairo_move_to(cr, 2, -1.5);
+    cairo_curve_to(cr, 6, -4, 9, -3.5, 11, -1);
+    cairo_line_to(cr, 11, 2);
+    cairo_curve_to(cr, 8, 1, 5, 2, 2, 1.5);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    FillOutlined(cr, Vertical(4, 28, {0.9, 0.92, 1}, {0.35, 0.38, 0.48}), 0.6);
+  }
+  Sphere(cr, cx, cy, 3.5, {0.9, 0.3, 0.2});
+}
+
+// Ufo: a saucer with a glowing dome and a ring of lights that chase round.
+void Ufo(cairo_t* cr, int frame, double)
+{
+  double cx = 32, cy = 26;
+  Glow(cr, cx, cy + 10, 16, {0.4, 1, 0.6}, 0.35);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy - 5);
+  cairo_scale(cr, 12, 10);
+  cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+  cairo_pattern_t* dome = cairo_pattern_create_radial(cx - 4, cy - 12, 1, cx, cy - 5, 12);
+  AddStop(dome, 0, {0.9, 1, 0.95}, 0.95);
+  AddStop(dome, 1, {0.2, 0.7, 0.5}, 0.8);
+  FillOutlined(cr, dome, 0.8);
+  // a little green pilot
+  cairo_arc(cr, cx, cy - 9, 3, 0, 2 * M_PI);
+  SetColour(cr, {0.2, 0.55, 0.25}, 0.85);
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, 30, 8);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  FillOutlined(cr, Vertical(cy - 8, cy + 8, {0.95, 0.95, 1}, {0.3, 0.32, 0.42}));
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy + 1);
+  cairo_scale(cr, 30, 3);
+  cairo_arc(cr, 0, 0, 1, 0, M_PI);
+  cairo_restore(cr);
+  Stroke(cr, {0.1, 0.1, 0.2}, 1, 0.6);
+  for (int i = 0; i < 10; ++i) {
+    double a = M_PI * (i + 0.5) / 10;
+    double x = cx - 26 * std::cos(a), y = cy + 1 + 4.5 * std::sin(a);
+    bool lit = (i + 10 - frame) % 5 == 0;
+    Glow(cr, x, y, lit ? 3.5 : 2, lit ? Rgb{1, 0.9, 0.3} : Rgb{1, 0.3, 0.2}, lit ? 1 : 0.7);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy + 7);
+  cairo_scale(cr, 10, 3);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  SetColour(cr, {0.5, 1, 0.7}, 0.7);
+  cairo_fill(cr);
+}
+
+// Wreckage: torn hull plates tumbling end over end through the field.
+void Wreckage(cairo_t* cr, double t, const std::vector<double>& shape, Rgb metal, unsigned seed,
+              bool panel)
+{
+  double cx = 32, cy = 24;
+  double turn = 2 * M_PI * t;
+  double squash = 0.75 + 0.25 * std::cos(2 * turn);  // tumbling out of the screen plane
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, turn);
+  cairo_scale(cr, 1, squash);
+  int n = static_cast<int>(shape.size() / 2);
+  Polygon(cr, shape.data(), n);
+  cairo_restore(cr);
+  cairo_path_t* path = cairo_copy_path(cr);
+  BrushedMetal(cr, 8, 0, 48, 48, metal, seed);
+  cairo_new_path(cr);
+  cairo_append_path(cr, path);
+  Stroke(cr, {0.03, 0.03, 0.05}, 1.2);
+  // panel lines, rivets and scorch marks turn with the plate
+  cairo_save(cr);
+  cairo_append_path(cr, path);
+  cairo_clip(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, turn);
+  cairo_scale(cr, 1, squash);
+  if (panel) {
+    SetColour(cr, {0.1, 0.2, 0.45}, 0.85);
+    cairo_rectangle(cr, -14, -9, 28, 18);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 0.8);
+    SetColour(cr, {0.6, 0.8, 1}, 0.6);
+    for (double x = -14; x <= 14; x += 7) {
+      cairo_move_to(cr, x, -9);
+      cairo_line_to(cr, x, 9);
+    }
+    cairo_move_to(cr, -14, 0);
+    cairo_line_to(cr, 14, 0);
+    cairo_stroke(cr);
+  } else {
+    cairo_set_line_width(cr, 1);
+    SetColour(cr, {0.05, 0.05, 0.08}, 0.6);
+    cairo_move_to(cr, -18, -4);
+    cairo_line_to(cr, 16, -4);
+    cairo_move_to(cr, -18, 5);
+    cairo_line_to(cr, 14, 5);
+    cairo_stroke(cr);
+    for (double x = -14; x <= 12; x += 6.5) {
+      cairo_arc(cr, x, -7, 0.9, 0, 2 * M_PI);
+      SetColour(cr, {0.9, 0.9, 1}, 0.8);
+      cairo_fill(cr);
+    }
+  }
+  Glow(cr, 8, 4, 9, {0.05, 0.03, 0.02}, 0.7);
+  cairo_restore(cr);
+  cairo_path_destroy(path);
+  // a hot torn edge
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, turn);
+  cairo_scale(cr, 1, squash);
+  Glow(cr, shape[0], shape[1], 4, {1, 0.5, 0.1}, 0.8);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void DrawMonsterSheets(const std::string& pakDir)
+{
+  Strip(pakDir + "monster_patrol.png", 64, 48, 10, Kamikaze);
+  Strip(pakDir + "monster_copter.png", 64, 48, 5, Helicopter);
+  Strip(pakDir + "monster_eye.png", 32, 32, 30, RoboticEye);
+  Strip(pakDir + "monster_blackhole.png", 64, 48, 5, Supernova);
+  Strip(pakDir + "monster_fighter.png", 64, 48, 10, Spaceship);
+  Strip(pakDir + "monster_hand.png", 64, 48, 30, RoboticHand);
+  Strip(pakDir + "monster_stone1.png", 32, 24, 30,
+        [](cairo_t* cr, int f, double t) { Meteorite(cr, f, t, false); });
+  Strip(pakDir + "monster_stone2.png", 32, 24, 30,
+        [](cairo_t* cr, int f, double t) { Meteorite(cr, f, t, true); });
+  Strip(pakDir + "monster_turbine.png", 32, 32, 20, Turbine);
+  Strip(pakDir + "monster_ufo.png", 64, 48, 10, Ufo);
+  const std::vector<double> plate = {-20, -8, -6, -12, 8, -9, 19, -11, 21, 2, 12, 10, -4, 8, -16, 11};
+  const std::vector<double> panel = {-21, -3, -16, -12, 17, -12, 22, -2, 15, 12, -12, 13};
+  Strip(pakDir + "monster_wreckage1.png", 64, 48, 10, [&](cairo_t* cr, int, double t) {
+    Wreckage(cr, t, plate, {0.55, 0.5, 0.48}, 901, false);
+  });
+  Strip(pakDir + "monster_wreckage2.png", 64, 48, 30, [&](cairo_t* cr, int, double t) {
+    Wreckage(cr, t, panel, {0.6, 0.62, 0.68}, 902, true);
+  });
+}
+
+}  // namespace sprites

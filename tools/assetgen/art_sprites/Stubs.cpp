@@ -1,4 +1,0 @@
-#include "Sheets.h"
-namespace sprites {
-void DrawMonsterSheets(const std::string&) {}
-}
