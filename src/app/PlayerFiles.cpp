@@ -52,7 +52,13 @@ long ReadFilePrefix(const std::string& path, uint8_t* out, size_t size)
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return -1;
   size_t got = std::fread(out, 1, size, file);
+  // A file that opens but cannot be read (a folder, an I/O error) counts as unreadable.
+  int error = std::ferror(file) ? errno : 0;
   std::fclose(file);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
   return static_cast<long>(got);
 }
 

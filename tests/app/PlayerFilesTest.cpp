@@ -10,7 +10,9 @@
 
 #include "TestSupport.h"
 #include "app/Globals.h"
+#include "app/Input.h"
 #include "app/PlayerFiles.h"
+#include "frontend/MainMenu.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +140,16 @@ TEST_F(PlayerFilesTest, SettingsAndScoresRoundTripByteForByte)
   EXPECT_EQ(HighScoreTable[9].score, 100000 - 9 * 999);
 }
 
+TEST_F(PlayerFilesTest, UnreadableFilesReportAndKeepDefaults)
+{
+  fs::create_directories(UserDir + "config");
+  fs::create_directories(UserDir + "scores");
+  std::string out = Captured([] { LoadPlayerFiles(); });
+  EXPECT_EQ(out, "error (21) - Is a directory\nerror (21) - Is a directory\n");
+  EXPECT_EQ(MusicVolume, 3);
+  EXPECT_TRUE(AutoUseBonuses);
+}
+
 TEST_F(PlayerFilesTest, ShortSettingsFileKeepsDefaultsForMissingFields)
 {
   const std::string full = Le32(9) + Le32(8) + std::string("\0\1", 2) + Le32(2) +
@@ -236,6 +248,22 @@ TEST_F(PlayerFilesTest, InsertHighScoreEntry)
       EXPECT_EQ(HighScoreTable[i].name[0], expected) << "place " << i;
     }
   }
+}
+
+TEST_F(PlayerFilesTest, InsertHighScoreOpensTheNameEntry)
+{
+  MainMenu.screen = TopMenu;
+  MainMenu.nameEntryActive = false;
+  InsertHighScore(250, 3);
+  EXPECT_EQ(MainMenu.screen, HighScoreScreen);
+  EXPECT_TRUE(MainMenu.nameEntryActive);
+  EXPECT_EQ(NewEntryIndex, 0);
+  EXPECT_STREQ(HighScoreTable[0].name, "Anonymous");
+  EXPECT_EQ(HighScoreTable[0].level, 3);
+  // Leave the menu and the pointer as the other tests expect them.
+  MainMenu.screen = TopMenu;
+  MainMenu.nameEntryActive = false;
+  SetMenuPointer(false);
 }
 
 // ---------------------------------------------------------------- saved game
