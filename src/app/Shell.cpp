@@ -393,11 +393,8 @@ int RunShell(int argc, char** argv)
   MouseX = 320;
   MouseY = 240;
 
-  if (AudioAvailable) {
-    LoadSounds();
-    SetSoundVolume(SoundVolume);
-    PlayMenuMusic();
-  }
+  // Loads the effects and the modules, sets the volume and starts the menu music.
+  if (AudioAvailable) LoadSounds();
 
   FillTrigTables();
 

@@ -1,0 +1,279 @@
+// PumpInput driven through the scripted platform: events are queued exactly
+// as a scripted run queues them, and the kept keyboard state follows them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "app/Platform.h"
+#include "objects/Bonus.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite()
+  {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    StartScriptedPlatform();
+    int numKeys = 0;
+    GetKeyState(&numKeys);
+    CreateKeyArrays(numKeys);
+  }
+
+  static void TearDownTestSuite()
+  {
+    FreeKeyArrays();
+    SDL_Quit();
+  }
+
+  void SetUp() override
+  {
+    // A clean keyboard and pointer for every test.
+    for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
+    Frame();
+    Frame();
+    ScreenState = Menu;
+    LeftButton = RightButton = false;
+    AppActive = true;
+  }
+
+  // One frame: drop anything left over, queue the events, pump.
+  static bool Frame(std::initializer_list<SDL_Event> events = {})
+  {
+    DropLiveEvents();
+    for (const SDL_Event& e : events) PushScriptedEvent(e);
+    return PumpInput();
+  }
+
+  static SDL_Event Key(int key, bool down)
+  {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = static_cast<SDLKey>(key);
+    return e;
+  }
+
+  static SDL_Event Button(int button, bool down)
+  {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = static_cast<uint8_t>(button);
+    return e;
+  }
+
+  static SDL_Event Motion(int x, int y, int dx, int dy)
+  {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<uint16_t>(x);
+    e.motion.y = static_cast<uint16_t>(y);
+    e.motion.xrel = static_cast<int16_t>(dx);
+    e.motion.yrel = static_cast<int16_t>(dy);
+    return e;
+  }
+
+  static SDL_Event Active(int gain, int state)
+  {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.active.type = SDL_ACTIVEEVENT;
+    e.active.gain = static_cast<uint8_t>(gain);
+    e.active.state = static_cast<uint8_t>(state);
+    return e;
+  }
+};
+
+TEST_F(InputTest, KeyChangeShowsOnTheFrameAfterItsEvent)
+{
+  Frame({Key(SDLK_q, true)});
+  EXPECT_FALSE(IsKeyDown(SDLK_q)) << "the snapshot is taken before the frame's events";
+  EXPECT_FALSE(IsKeyChanged(SDLK_q));
+
+  Frame();
+  EXPECT_TRUE(IsKeyDown(SDLK_q));
+  EXPECT_TRUE(IsKeyChanged(SDLK_q));
+
+  Frame();
+  EXPECT_TRUE(IsKeyDown(SDLK_q)) << "held";
+  EXPECT_FALSE(IsKeyChanged(SDLK_q)) << "a held key changes only once";
+
+  Frame({Key(SDLK_q, false)});
+  EXPECT_TRUE(IsKeyDown(SDLK_q));
+  Frame();
+  EXPECT_FALSE(IsKeyDown(SDLK_q));
+  EXPECT_TRUE(IsKeyChanged(SDLK_q)) << "the release is a change too";
+}
+
+TEST_F(InputTest, KeyPressedAndReleasedBetweenFramesIsNeverSeenDown)
+{
+  Frame({Key(SDLK_a, true), Key(SDLK_a, false)});
+  Frame();
+  EXPECT_FALSE(IsKeyDown(SDLK_a));
+  EXPECT_FALSE(IsKeyChanged(SDLK_a));
+}
+
+TEST_F(InputTest, KeyHeldBeforeTheFirstSnapshotIsDownAndChanged)
+{
+  SetKeptKey(SDLK_SPACE, true);
+  Frame();
+  EXPECT_TRUE(IsKeyDown(SDLK_SPACE));
+  EXPECT_TRUE(IsKeyChanged(SDLK_SPACE));
+}
+
+TEST_F(InputTest, OutOfRangeKeysAreNeitherDownNorChanged)
+{
+  EXPECT_FALSE(IsKeyDown(-1));
+  EXPECT_FALSE(IsKeyChanged(-1));
+  EXPECT_FALSE(IsKeyDown(100000));
+  EXPECT_FALSE(IsKeyChanged(100000));
+}
+
+TEST_F(InputTest, QuitKeysNeedShiftOrLeftAltAndAreIgnoredInTheIntro)
+{
+  struct Case {
+    int modifier;  // held from an earlier frame, 0 for none
+    int key;
+    int state;
+    bool quits;
+  } cases[] = {
+      {SDLK_LSHIFT, SDLK_q, Menu, true},   {SDLK_RSHIFT, SDLK_q, Game, true},
+      {SDLK_LALT, SDLK_q, Editor, true},   {SDLK_LSHIFT, SDLK_x, Menu, true},
+      {SDLK_LALT, SDLK_F4, Menu, true},    {SDLK_LSHIFT, SDLK_q, Intro, false},
+      {SDLK_LCTRL, SDLK_q, Menu, false},   {SDLK_RALT, SDLK_q, Menu, false},
+      {0, SDLK_q, Menu, false},            {SDLK_LSHIFT, SDLK_w, Menu, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ScreenState = c.state;
+    if (c.modifier) SetKeptKey(c.modifier, true);
+    EXPECT_EQ(Frame({Key(c.key, true)}), c.quits)
+        << "modifier " << c.modifier << " key " << c.key << " state " << c.state;
+  }
+}
+
+TEST_F(InputTest, ModifierPressedInTheSameFrameDoesNotCountYet)
+{
+  // The quit test reads the modifiers as they were at the start of the frame.
+  EXPECT_FALSE(Frame({Key(SDLK_LSHIFT, true), Key(SDLK_q, true)}));
+  EXPECT_TRUE(Frame({Key(SDLK_q, true)}));
+}
+
+TEST_F(InputTest, WindowCloseQuitsEvenInTheIntro)
+{
+  ScreenState = Intro;
+  SDL_Event quit;
+  std::memset(&quit, 0, sizeof quit);
+  quit.type = SDL_QUIT;
+  EXPECT_TRUE(Frame({quit}));
+}
+
+TEST_F(InputTest, MotionSetsThePositionAndGathersRelativeMotionPerFrame)
+{
+  Frame({Motion(100, 50, 3, -2), Motion(110, 40, 10, -10)});
+  EXPECT_EQ(MouseX, 110);
+  EXPECT_EQ(MouseY, 40);
+  EXPECT_DOUBLE_EQ(MouseDX, 13.0);
+  EXPECT_DOUBLE_EQ(MouseDY, -12.0);
+  Frame();
+  EXPECT_EQ(MouseX, 110);
+  EXPECT_DOUBLE_EQ(MouseDX, 0.0) << "relative motion is per frame";
+  EXPECT_DOUBLE_EQ(MouseDY, 0.0);
+}
+
+TEST_F(InputTest, ButtonsLatchUntilReleasedOrCleared)
+{
+  Frame({Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_RIGHT, true)});
+  EXPECT_TRUE(LeftButton);
+  EXPECT_TRUE(RightButton);
+  Frame();
+  EXPECT_TRUE(LeftButton) << "a latch stays until a screen clears it";
+  Frame({Button(SDL_BUTTON_LEFT, false)});
+  EXPECT_FALSE(LeftButton);
+  EXPECT_TRUE(RightButton);
+
+  SDL_Event joyDown;
+  std::memset(&joyDown, 0, sizeof joyDown);
+  joyDown.jbutton.type = SDL_JOYBUTTONDOWN;
+  joyDown.jbutton.button = 0;
+  Frame({joyDown});
+  EXPECT_TRUE(LeftButton) << "joystick button 0 is the left button";
+}
+
+TEST_F(InputTest, WheelSelectsBonusesOnlyInTheRunningGame)
+{
+  int before = Bonuses.selected;
+  ScreenState = Menu;
+  Frame({Button(SDL_BUTTON_WHEELDOWN, true), Button(SDL_BUTTON_WHEELDOWN, false)});
+  EXPECT_EQ(Bonuses.selected, before);
+
+  ScreenState = Game;
+  Frame({Button(SDL_BUTTON_WHEELDOWN, true), Button(SDL_BUTTON_WHEELDOWN, false)});
+  EXPECT_EQ(Bonuses.selected, before + 1) << "the release of the wheel step selects";
+  Frame({Button(SDL_BUTTON_WHEELUP, true), Button(SDL_BUTTON_WHEELUP, false),
+         Button(SDL_BUTTON_WHEELUP, true), Button(SDL_BUTTON_WHEELUP, false)});
+  EXPECT_EQ(Bonuses.selected, before - 1);
+}
+
+TEST_F(InputTest, FocusFollowsTheStatesSdlReports)
+{
+  // Sequences as sdl12-compat sends them: one state per event.
+  struct Step {
+    int gain;
+    int state;
+    bool activeAfter;
+  } steps[] = {
+      {0, SDL_APPMOUSEFOCUS, true},   // the pointer leaving changes nothing
+      {0, SDL_APPINPUTFOCUS, false},  // focus lost pauses
+      {1, SDL_APPACTIVE, false},      // shown again, but still without focus
+      {1, SDL_APPINPUTFOCUS, true},   // focus back
+      {0, SDL_APPACTIVE, false},      // hidden
+      {0, SDL_APPINPUTFOCUS, false},  // and its focus-lost follow-up
+      {1, SDL_APPMOUSEFOCUS, true},   // the pointer entering resumes
+      {0, SDL_APPINPUTFOCUS | SDL_APPACTIVE, false},
+      {1, SDL_APPINPUTFOCUS | SDL_APPACTIVE, true},
+  };
+  for (const Step& s : steps) {
+    Frame({Active(s.gain, s.state)});
+    EXPECT_EQ(AppActive, s.activeAfter) << "gain " << s.gain << " state " << s.state;
+  }
+}
+
+TEST_F(InputTest, MenuPointerTracksTheLastMode)
+{
+  SetMenuPointer(true);
+  EXPECT_TRUE(MenuPointerShown);
+  SetMenuPointer(true);
+  EXPECT_TRUE(MenuPointerShown);
+  SetMenuPointer(false);
+  EXPECT_FALSE(MenuPointerShown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, ShiftOrLeftAltReturnSwitchesTheVideoMode)
+{
+  for (int modifier : {SDLK_LSHIFT, SDLK_LALT}) {
+    SetUp();
+    SetKeptKey(modifier, true);
+    bool before = Fullscreen;
+    EXPECT_FALSE(Frame({Key(SDLK_RETURN, true)}));
+    EXPECT_EQ(Fullscreen, !before) << "modifier " << modifier;
+  }
+  SetUp();
+  bool before = Fullscreen;
+  Frame({Key(SDLK_RETURN, true)});
+  EXPECT_EQ(Fullscreen, before) << "Return alone";
+}
+
+}  // namespace
