@@ -65,7 +65,7 @@ GlyphMask RenderGlyph(const FontStyle& style, char ch, int& inkTop, int& inkBott
   int minX = kCanvasW, maxX = -1;
   for (int y = 0; y < kCanvasH; ++y)
     for (int x = 0; x < kCanvasW; ++x)
-      if (data[y * stride + x] > 8) {
+      if (data[y * stride + x] > 24) {
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         inkTop = std::min(inkTop, y);
