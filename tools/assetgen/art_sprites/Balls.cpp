@@ -61,39 +61,47 @@ double FlameRadius(double a, int frame, double r)
 {
   double t = 2 * M_PI * frame / Frames;
   double n = 0.5 * std::sin(5 * a + t) + 0.3 * std::sin(8 * a - 2 * t) + 0.2 * std::sin(3 * a + 3 * t);
-  return r * (0.86 + 0.12 * n);
+  return r * (0.9 + 0.1 * n);
 }
 
 void FireBall(cairo_t* cr, double d, int frame)
 {
-  double c = d / 2, r = d / 2 - 0.4;
-  Glow(cr, c, c, r, {1.0, 0.45, 0.05}, 0.9);
+  double c = d / 2, r = d / 2 - 0.5;
+  // a faint ragged corona of flame round a round, solid core
   cairo_new_path(cr);
   for (int i = 0; i <= 72; ++i) {
     double a = 2 * M_PI * i / 72;
-    double rr = FlameRadius(a, frame, r);
+    double rr = FlameRadius(a, frame, r + 0.5);
     if (i == 0)
       cairo_move_to(cr, c + rr * std::cos(a), c + rr * std::sin(a));
     else
       cairo_line_to(cr, c + rr * std::cos(a), c + rr * std::sin(a));
   }
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(c - r * 0.15, c - r * 0.2, 0, c, c, r);
+  SetColour(cr, {1, 0.4, 0.05}, 0.4);
+  cairo_fill(cr);
+  double core = r - 0.8;
+  cairo_arc(cr, c, c, core, 0, 2 * M_PI);
+  cairo_pattern_t* p = cairo_pattern_create_radial(c - r * 0.15, c - r * 0.2, 0, c, c, core);
   AddStop(p, 0, {1, 1, 0.9});
   AddStop(p, 0.3, {1, 0.9, 0.35});
-  AddStop(p, 0.65, {1, 0.5, 0.08});
-  AddStop(p, 1, {0.8, 0.12, 0.02}, 0.9);
+  AddStop(p, 0.7, {1, 0.5, 0.08});
+  AddStop(p, 1, {0.85, 0.18, 0.02});
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  // licks of hotter flame circling the core
+  // licks of hotter flame circling inside the core
   cairo_save(cr);
-  Clip(cr, c, c, r * 0.8);
+  Clip(cr, c, c, core);
   double t = 2 * M_PI * frame / Frames;
   for (int k = 0; k < 3; ++k) {
     double a = t + k * 2 * M_PI / 3;
     Glow(cr, c + r * 0.45 * std::cos(a), c + r * 0.45 * std::sin(a), r * 0.45, {1, 1, 0.6},
          0.55);
+  }
+  for (int k = 0; k < 5; ++k) {
+    double a = -t * 0.5 + k * 2 * M_PI / 5;
+    Glow(cr, c + core * std::cos(a), c + core * std::sin(a), r * 0.35, {0.8, 0.1, 0.0}, 0.5);
   }
   cairo_restore(cr);
 }

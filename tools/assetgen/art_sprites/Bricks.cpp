@@ -208,7 +208,8 @@ void AnimatedBrick(cairo_t* cr, int family, int mark, double light, double sweep
   cairo_save(cr);
   RoundRect(cr, 1.3, 1.3, BrickW - 2.6, BrickH - 2.6, 2);
   cairo_clip(cr);
-  Glow(cr, BrickW / 2.0, BrickH / 2.0, 8 + 4 * light, Lighter(c, 0.6), 0.2 + 0.4 * light);
+  Glow(cr, BrickW / 2.0, BrickH / 2.0, 8 + 4 * light, mark == Sparkle ? Rgb{1, 0.35, 0.3} : Lighter(c, 0.6),
+       0.2 + 0.4 * light);
   double sx = -14 + sweep * 44;
   double band[] = {sx, 0, sx + 5, 0, sx - 7, BrickH, sx - 12, BrickH};
   Polygon(cr, band, 4);
@@ -217,8 +218,8 @@ void AnimatedBrick(cairo_t* cr, int family, int mark, double light, double sweep
   cairo_restore(cr);
   if (mark == Sparkle) {
     // the bonus brick: a golden sparkle that flares with the pulse
-    Glow(cr, BrickW / 2.0, BrickH / 2.0, 7 + 2 * light, {1, 0.95, 0.5}, 0.6 + 0.3 * light);
-    LitMark(cr, mark, BrickW / 2.0, BrickH / 2.0, 5.2 + 0.6 * light, {1, 0.8, 0.1}, light);
+    Glow(cr, BrickW / 2.0, BrickH / 2.0, 5 + 1.5 * light, {1, 0.9, 0.5}, 0.45 + 0.3 * light);
+    LitMark(cr, mark, BrickW / 2.0, BrickH / 2.0, 4.8 + 0.6 * light, {1, 0.75, 0.1}, light);
   } else {
     LitMark(cr, mark, BrickW / 2.0, BrickH / 2.0, 4.4, c, light);
   }

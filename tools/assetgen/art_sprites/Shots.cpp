@@ -99,8 +99,8 @@ void LaserBeam(cairo_t* cr, double length)
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  cairo_rectangle(cr, 3, 9.4, length - 3, 1.2);
-  SetColour(cr, {1, 1, 1});
+  cairo_rectangle(cr, 3, 9, length - 3, 2);
+  SetColour(cr, {1, 0.95, 0.95});
   cairo_fill(cr);
   // impact flare
   Glow(cr, 4, 10, 9.5, {1, 0.3, 0.35}, 0.9);
