@@ -243,8 +243,12 @@ TEST_F(PackTest, BuiltPackHoldsEveryGeneratedFile)
     std::string name = item.path().filename().string();
     SCOPED_TRACE(name);
     bool found = false;
-    EXPECT_EQ(Read(pack, name.c_str(), found, out), ReadWholeFile(item.path().string()));
+    const std::string bytes = Read(pack, name.c_str(), found, out);
+    const std::string expected = ReadWholeFile(item.path().string());
     EXPECT_TRUE(found);
+    // Compared whole, reported by size: a dump of a picture helps nobody.
+    EXPECT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(bytes == expected);
   }
   EXPECT_EQ(pack.directory.size(), files);
 }
