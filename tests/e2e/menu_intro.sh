@@ -75,7 +75,16 @@ cat >"$WORK/main.txt" <<'SCRIPT'
 282 down left
 283 up left
 286 dump scores-button.dump
-290 quit
+# the new-game screen starts a game from its NEW GAME button
+290 mouse 300 240
+292 down left
+293 up left
+296 dump newgame.dump
+298 shot newgame.png
+302 down left
+303 dump game.dump
+303 up left
+310 quit
 SCRIPT
 sed -i -E 's@ ([a-z-]+\.(png|dump))$@ '"$WORK"'/\1@' "$WORK/main.txt"
 run main
@@ -108,6 +117,8 @@ expect help-right.dump RightButton 0
 expect scores.dump MenuScreen 2
 expect scores-button.dump MenuScreen 0
 expect scores-button.dump ScreenState 1
+expect newgame.dump MenuScreen 1
+expect game.dump ScreenState 2
 
 # ---------------------------------------------------------------- Escape held from the start
 cat >"$WORK/held.txt" <<SCRIPT
