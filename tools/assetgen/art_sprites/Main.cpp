@@ -28,6 +28,11 @@ int main(int argc, char** argv)
   sprites::DrawShotSheets(pak);
   sprites::DrawExplosionSheet(pak);
   sprites::DrawMonsterSheets(pak);
-  if (!preview.empty()) sprites::WritePreview(preview);
+  if (!preview.empty()) {
+    // the scene first: the contact sheet releases the kept sheets
+    std::string scene = preview.substr(0, preview.find_last_of('.')) + "-scene.png";
+    sprites::WriteScenePreview(scene);
+    sprites::WritePreview(preview);
+  }
   return 0;
 }

@@ -72,5 +72,7 @@ double Clamp01(double v);
 // (scaled 2x on a dark backdrop) written by WritePreview.
 void EnablePreview();
 void WritePreview(const std::string& path);
+// A mock 640 x 480 playfield built from the kept sheets, to judge them at 1:1.
+void WriteScenePreview(const std::string& path);
 
 }  // namespace sprites
