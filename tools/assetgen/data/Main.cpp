@@ -4,13 +4,22 @@
 //   brixar-gen-data PAKDIR RESDIR SRCDIR   writes PAKDIR/patterns.bin and
 //                                          PAKDIR/sinusstring.bin
 //   brixar-gen-data --print patterns.bin   prints every record as a grid
+//   brixar-gen-data --compose patterns.bin [COUNT [SHOWN]]
+//                                          composes levels as the game does
+//                                          and prints figures and samples
+//   brixar-gen-data --render patterns.bin bricks.png sheet.png
+//                                          draws every record with the sprites
+#include "ComposeReview.h"
 #include "LevelGrid.h"
 #include "LevelRules.h"
+#include "LevelSheet.h"
 #include "ScrollerFont.h"
 
 #include "common/AssetIO.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,14 +43,26 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
   return true;
 }
 
-int PrintPatterns(const char* path)
+int Review(int argc, char** argv)
 {
   std::vector<uint8_t> bytes;
-  if (!ReadFile(path, bytes)) {
-    std::fprintf(stderr, "cannot read %s\n", path);
+  if (!ReadFile(argv[2], bytes)) {
+    std::fprintf(stderr, "cannot read %s\n", argv[2]);
     return 1;
   }
-  std::fputs(datagen::FormatPatterns(bytes).c_str(), stdout);
+  if (std::string(argv[1]) == "--render") {
+    std::string error;
+    if (argc < 5 || !datagen::RenderLevelSheet(bytes, argv[3], argv[4], error)) {
+      std::fprintf(stderr, "%s\n", argc < 5 ? "--render needs patterns.bin bricks.png sheet.png" : error.c_str());
+      return 1;
+    }
+  } else if (std::string(argv[1]) == "--print") {
+    std::fputs(datagen::FormatPatterns(bytes).c_str(), stdout);
+  } else {
+    const int count = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000;
+    const int shown = argc > 4 ? std::atoi(argv[4]) : 4;
+    std::fputs(datagen::ReviewComposedLevels(bytes, count, shown).c_str(), stdout);
+  }
   return 0;
 }
 
@@ -97,11 +118,15 @@ bool BuildFont(std::vector<uint8_t>& font)
 
 int main(int argc, char** argv)
 {
-  if (argc == 3 && std::string(argv[1]) == "--print")
-    return PrintPatterns(argv[2]);
+  if (argc >= 3 && (std::string(argv[1]) == "--print" || std::string(argv[1]) == "--compose" ||
+                    std::string(argv[1]) == "--render"))
+    return Review(argc, argv);
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s PAKDIR RESDIR SRCDIR\n       %s --print patterns.bin\n",
-                 argv[0], argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s PAKDIR RESDIR SRCDIR\n       %s --print patterns.bin\n"
+                 "       %s --compose patterns.bin [COUNT [SHOWN]]\n"
+                 "       %s --render patterns.bin bricks.png sheet.png\n",
+                 argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
   const std::string pakDir = argv[1];
