@@ -539,7 +539,8 @@ void CScript::Run(const ScriptCommand& command, int frame)
       break;
     case OpSeed:
       SeedGameRandom(static_cast<uint32_t>(command.a));
-      if (Recorder.active) Recorder.NoteSeed(static_cast<uint32_t>(command.a));
+      // Frame 0's seed is written with the state the frame starts from.
+      if (Recorder.active && frame > 0) Recorder.NoteSeed(static_cast<uint32_t>(command.a));
       break;
     case OpStep:
       step = static_cast<uint32_t>(command.a);
@@ -661,11 +662,7 @@ void CRecorder::NoteEvent(const SDL_Event& event)
 
 void BeginScriptFrame(int frame)
 {
-  if (Recorder.active) {
-    Recorder.frame = frame;
-    // The seed a session starts from goes first, so a replay starts alike.
-    if (frame == 0) Recorder.NoteSeed(GameRandomState);
-  }
+  if (Recorder.active) Recorder.frame = frame;
   uint32_t step = 0;
   if (Script.active) {
     Script.StartFrame(frame);
@@ -675,5 +672,8 @@ void BeginScriptFrame(int frame)
   } else {
     return;
   }
-  if (Recorder.active) Recorder.StartFrame(frame, step);
+  if (!Recorder.active) return;
+  // The seed the session starts from goes first, so a replay starts alike.
+  if (frame == 0) Recorder.NoteSeed(GameRandomState);
+  Recorder.StartFrame(frame, step);
 }

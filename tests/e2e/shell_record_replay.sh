@@ -1,0 +1,60 @@
+#!/bin/bash
+# A recorded session replays to the same state. The session is a scripted run
+# recorded with --record (no seed given, so the replay only matches when the
+# recording kept the clock seed); its recording, run as a script, must end in
+# the same summary and record itself line for line again.
+# Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
+set -u
+BUILD=$1
+GAME=$2
+WORK=$(mktemp -d /tmp/brixar-shell-replay-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cat >"$WORK/session.txt" <<SCRIPT
+3 down left
+4 up left
+8 mouse 250 246
+9 rel 40 -3
+12 down left
+13 up left
+20 step 33
+25 key shift+=
+27 keyup shift+=
+30 active 0 2
+33 active 1 2
+34 step 7
+36 down wheelup
+40 mouse 639 0 25 -9
+44 key shift+q
+SCRIPT
+
+play() {  # play NAME ARGS...
+  local name=$1
+  shift
+  mkdir -p "$WORK/$name"
+  (cd "$BUILD" && HOME=$WORK/$name timeout -k 5 60 "$GAME" -w "$@" >"$WORK/$name.out" 2>&1)
+  local rc=$?
+  [ $rc -eq 0 ] || { fail "$name: exit code $rc"; tail -5 "$WORK/$name.out"; }
+}
+
+play original --script "$WORK/session.txt" --record "$WORK/recording.txt" --dump "$WORK/original.dump"
+play replay --script "$WORK/recording.txt" --record "$WORK/again.txt" --dump "$WORK/replay.dump"
+
+grep -q "^0 seed " "$WORK/recording.txt" || fail "the recording does not start with the seed"
+grep -q "^20 step 33$" "$WORK/recording.txt" || fail "the changed step was not recorded"
+grep -qx "MusicVolume 4" "$WORK/original.dump" || fail "shift+= did not raise the music volume"
+grep -qx "Frame 44" "$WORK/original.dump" || fail "the quit keys did not end the run at frame 44"
+diff -u "$WORK/original.dump" "$WORK/replay.dump" || fail "the replay ends differently"
+diff -u "$WORK/recording.txt" "$WORK/again.txt" || fail "the replay records differently"
+
+# A second original run draws another seed from the clock, so without the
+# recording the two runs would differ.
+sleep 0.01
+play other --script "$WORK/session.txt" --dump "$WORK/other.dump"
+cmp -s "$WORK/original.dump" "$WORK/other.dump" &&
+  echo "note: two runs drew the same clock seed"
+
+[ $failures -eq 0 ] && echo "record and replay: all good"
+exit $failures
