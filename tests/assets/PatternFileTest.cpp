@@ -141,8 +141,11 @@ struct GeneratorRun {
   int status;
   std::string output;
   std::string patterns;
+  std::string printed;  // the review printer's view of patterns.bin
 };
 
+// Writes the levels as level01.txt, level02.txt, ... (an empty text leaves
+// that number out) and runs the generator on them.
 GeneratorRun RunGenerator(const std::vector<std::string>& levels)
 {
   const std::string dir = MakeTempDir("levels");
@@ -150,13 +153,18 @@ GeneratorRun RunGenerator(const std::vector<std::string>& levels)
   for (size_t i = 0; i < levels.size(); ++i) {
     char name[48];
     std::snprintf(name, sizeof name, "src/levels/level%02u.txt", unsigned(i + 1));
-    WriteWholeFile(dir + name, levels[i]);
+    if (!levels[i].empty())
+      WriteWholeFile(dir + name, levels[i]);
   }
-  const std::string command = "'" + GeneratorPath + "' '" + dir + "pak' '" + dir + "res' '" + dir +
-                              "src' > '" + dir + "log' 2>&1";
-  const int raw = std::system(command.c_str());
+  const std::string tool = "'" + GeneratorPath + "' ";
+  const int raw = std::system((tool + "'" + dir + "pak' '" + dir + "res' '" + dir + "src' > '" +
+                               dir + "log' 2>&1").c_str());
   GeneratorRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(dir + "log"),
-                   ReadWholeFile(dir + "pak/patterns.bin")};
+                   ReadWholeFile(dir + "pak/patterns.bin"), ""};
+  if (!run.patterns.empty()) {
+    std::system((tool + "--print '" + dir + "pak/patterns.bin' > '" + dir + "print'").c_str());
+    run.printed = ReadWholeFile(dir + "print");
+  }
   std::system(("rm -rf '" + dir + "'").c_str());
   return run;
 }
@@ -177,6 +185,11 @@ TEST(PatternGenerator, StoresTheTextPictureColumnByColumn)
     EXPECT_EQ(cell(record, 1, 0), 1);   // byte 11
     EXPECT_EQ(cell(record, 11, 10), 1);
   }
+  // The printer shows the picture the right way round again: row 0 ends in
+  // the kind-2 marker, row 10 starts with the kind-3 one.
+  EXPECT_NE(run.printed.find("\n 0  01 01 01 01 01 01 01 01 01 01 01 01 02"), std::string::npos)
+      << run.printed;
+  EXPECT_NE(run.printed.find("\n10  03 01 01"), std::string::npos);
 }
 
 TEST(PatternGenerator, RefusesBrokenLevels)
@@ -219,6 +232,11 @@ TEST(PatternGenerator, RefusesBrokenLevels)
   const GeneratorRun nine = RunGenerator(std::vector<std::string>(9, FixtureLevel()));
   EXPECT_NE(nine.status, 0);
   EXPECT_TRUE(nine.patterns.empty());
+  std::vector<std::string> gap(12, FixtureLevel());
+  gap[10] = "";  // level11.txt missing, level12.txt present
+  const GeneratorRun gapped = RunGenerator(gap);
+  EXPECT_NE(gapped.status, 0);
+  EXPECT_NE(gapped.output.find("level11.txt"), std::string::npos) << gapped.output;
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include "common/AssetIO.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -66,18 +68,34 @@ int Review(int argc, char** argv)
   return 0;
 }
 
-// Records are levels/level01.txt, level02.txt, ... in this order; the first
-// ten are the first ten levels of a game.
+// Records are levels/level01.txt, level02.txt, ... in this order, with no
+// number missing; the first ten are the first ten levels of a game.
 bool BuildPatterns(const std::string& srcDir, std::vector<uint8_t>& patterns)
 {
   patterns.clear();
+  const std::string folder = srcDir + "/levels";
+  std::vector<int> numbers;
+  std::error_code failure;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == 11 && name.compare(0, 5, "level") == 0 && std::isdigit(uint8_t(name[5])) &&
+        std::isdigit(uint8_t(name[6])) && name.compare(7, 4, ".txt") == 0)
+      numbers.push_back((name[5] - '0') * 10 + (name[6] - '0'));
+  }
+  if (failure) {
+    std::fprintf(stderr, "%s: %s\n", folder.c_str(), failure.message().c_str());
+    return false;
+  }
+  std::sort(numbers.begin(), numbers.end());
   bool ok = true;
-  for (int n = 1;; ++n) {
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (numbers[i] != int(i) + 1) {
+      std::fprintf(stderr, "%s: level%02zu.txt is missing\n", folder.c_str(), i + 1);
+      return false;
+    }
     char name[32];
-    std::snprintf(name, sizeof name, "levels/level%02d.txt", n);
-    const std::string path = srcDir + "/" + name;
-    if (!std::ifstream(path))
-      break;
+    std::snprintf(name, sizeof name, "/level%02d.txt", numbers[i]);
+    const std::string path = folder + name;
     datagen::LevelLayout layout;
     std::string error;
     if (!datagen::ParseLevelFile(path, layout, error)) {
@@ -91,9 +109,9 @@ bool BuildPatterns(const std::string& srcDir, std::vector<uint8_t>& patterns)
     }
     patterns.insert(patterns.end(), layout.cells.begin(), layout.cells.end());
   }
-  if (patterns.size() < 10 * size_t(datagen::GridBytes)) {
-    std::fprintf(stderr, "%s/levels: the game needs at least ten levels, found %zu\n",
-                 srcDir.c_str(), patterns.size() / datagen::GridBytes);
+  if (ok && patterns.size() < 10 * size_t(datagen::GridBytes)) {
+    std::fprintf(stderr, "%s: the game needs at least ten levels, found %zu\n", folder.c_str(),
+                 patterns.size() / datagen::GridBytes);
     ok = false;
   }
   return ok;
