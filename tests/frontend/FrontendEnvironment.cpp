@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/Input.h"
+#include "app/Platform.h"
 #include "media/Video.h"
 
 namespace {
@@ -23,6 +24,9 @@ public:
     int numKeys = 0;
     SDL_GetKeyState(&numKeys);
     CreateKeyArrays(numKeys);
+    // The virtual clock and kept keyboard of scripted runs: nothing here
+    // depends on how fast the machine is, and tests can hold keys down.
+    StartScriptedPlatform();
     FillTrigTables();
   }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Input.h"
+#include "app/Platform.h"
 #include "media/Intro.h"
 
 namespace {
@@ -45,21 +46,25 @@ TEST_F(IntroTest, RunsFor175StepsOfMoreThan60Ms)
   }
 }
 
-TEST_F(IntroTest, ClickSkipsInTheSameFrame)
+TEST_F(IntroTest, ClickOrEscapeSkipsInTheSameFrame)
 {
   struct Case {
-    bool left, right;
+    bool left, right, escape;
   };
-  const Case cases[] = {{true, false}, {false, true}, {true, true}};
+  const Case cases[] = {{true, false, false}, {false, true, false}, {true, true, false}, {false, false, true}};
   for (const Case& c : cases) {
     introState = IntroState{};
     uint32_t now = 1000;
     for (int frame = 0; frame < 20; ++frame) ASSERT_FALSE(RunIntroAt(now += 16));
     LeftButton = c.left;
     RightButton = c.right;
-    EXPECT_TRUE(RunIntroAt(now += 16)) << "left " << c.left << " right " << c.right;
+    SetKeptKey(SDLK_ESCAPE, c.escape);
+    PumpInput();
+    EXPECT_TRUE(RunIntroAt(now += 16)) << "left " << c.left << " right " << c.right << " escape " << c.escape;
     EXPECT_FALSE(LeftButton) << "the skipping click is used up";
     EXPECT_FALSE(RightButton);
+    SetKeptKey(SDLK_ESCAPE, false);
+    PumpInput();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Input.h"
+#include "app/Platform.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "media/SinusString.h"
@@ -99,6 +100,41 @@ TEST_F(MainMenuTest, ScreenOpenedFromTheGameGoesBackToIt)
   EXPECT_EQ(menu.screen, TopMenu);
   EXPECT_FALSE(menu.nameEntryActive);
   ResetSettingsToDefaults();
+}
+
+TEST_F(MainMenuTest, EscapeGoesBackOnTheFrameItGoesDown)
+{
+  struct Case {
+    int screen;
+    bool returnToGame;
+    int screenAfter;
+    int stateAfter;
+  };
+  const Case cases[] = {
+      {HelpScreen, false, TopMenu, Menu},       {HighScoreScreen, false, TopMenu, Menu},
+      {NewGameScreen, false, TopMenu, Menu},    {OptionsScreen, true, TopMenu, Game},
+      {TopMenu, true, TopMenu, Menu},  // the top menu ignores Escape
+  };
+  MouseX = 10;
+  MouseY = 10;
+  for (const Case& c : cases) {
+    ScreenState = Menu;
+    menu.OpenMenuScreen(c.screen, c.returnToGame);
+    SetKeptKey(SDLK_ESCAPE, true);
+    PumpInput();
+    menu.MenuFrame();
+    EXPECT_EQ(menu.screen, c.screenAfter) << "screen " << c.screen;
+    EXPECT_EQ(ScreenState, c.stateAfter) << "screen " << c.screen;
+
+    // Still held on the next screen: only a key going down leads back.
+    ScreenState = Menu;
+    menu.OpenMenuScreen(HelpScreen, false);
+    PumpInput();
+    menu.MenuFrame();
+    EXPECT_EQ(menu.screen, HelpScreen);
+    SetKeptKey(SDLK_ESCAPE, false);
+    PumpInput();
+  }
 }
 
 TEST_F(MainMenuTest, TipsAreGivenOnceAndTheScrollerContinues)
