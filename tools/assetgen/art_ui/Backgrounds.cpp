@@ -306,6 +306,23 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   cairo_rectangle(cr, 0, kBottomWallY + 4, kFarWallX - 6, 1);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
   cairo_fill(cr);
+  // Corner blocks where the far wall meets the top and bottom walls.
+  // They stay outside the playfield, whose edges the balls bounce on.
+  for (double cy : {double(kTopWallY - 12), double(kBottomWallY)}) {
+    RoundRect(cr, kFarWallX - 14, cy, 14, 12, 2);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy, 0, cy + 12);
+    cairo_pattern_add_color_stop_rgb(g, 0, m.r * 1.2, m.g * 1.2, m.b * 1.2);
+    cairo_pattern_add_color_stop_rgb(g, 1, m.r * 0.5, m.g * 0.5, m.b * 0.5);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, kFarWallX - 10, cy + 5, 7, 2);
+    SetRgb(cr, look.neon, 0.9);
+    cairo_fill(cr);
+  }
   // Bonus stack: three slots, the middle one (556, 445) raised.
   Recess(cr, 528, 443, 80, 34, 5, look.neon);
   cairo_rectangle(cr, 555, 444, 26, 26);
