@@ -89,7 +89,8 @@ inline PackStatus ReadPackDirectory(std::FILE* file, std::vector<PackEntry>& dir
   if (std::fread(header + 4, 1, 4, file) != 4) return PackStatus::ShortDirectory;
   XorPackBytes(header + 4, 4);
   const uint64_t count = GetPackUint32(header + 4);
-  if (count * PackEntrySize > fileSize - PackHeaderSize) return PackStatus::ShortDirectory;
+  if (fileSize < PackHeaderSize || count * PackEntrySize > fileSize - PackHeaderSize)
+    return PackStatus::ShortDirectory;
 
   std::vector<PackEntry> entries;
   entries.reserve(static_cast<size_t>(count));
