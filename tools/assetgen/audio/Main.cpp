@@ -1,9 +1,18 @@
 // Generator for the audio asset group: argv[1] = pack member folder,
 // argv[2] = folder of loose files (music), argv[3] = this group's source folder.
+//
+// Writes the sixteen effects into the pack folder, and beside the pack the two
+// in-game tracks as Ogg Vorbis and the menu track as an S3M module, all from
+// the note data in songs/.
 #include <cstdio>
 #include <string>
 
 #include "Effects.h"
+#include "OggWriter.h"
+#include "S3mWriter.h"
+#include "Sequencer.h"
+#include "Song.h"
+#include "common/AssetIO.h"
 
 int main(int argc, char** argv)
 {
@@ -11,7 +20,16 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "usage: %s PAKDIR RESDIR SRCDIR\n", argv[0]);
     return 2;
   }
-  const std::string pakDir = argv[1];
+  const std::string pakDir = argv[1], resDir = argv[2], srcDir = argv[3];
   audio::WriteEffects(pakDir);
+
+  const char* tracks[] = {"module01", "module02"};
+  for (int i = 0; i < 2; ++i) {
+    audio::Song song = audio::LoadSong(srcDir + "/songs/" + tracks[i] + ".txt");
+    audio::StereoBuffer music = audio::RenderSong(song);
+    audio::WriteOgg(resDir + "/" + tracks[i] + ".ogg", music, 0.4f, 0x42520000 + i + 1, song.title);
+  }
+  audio::Song menu = audio::LoadSong(srcDir + "/songs/module03.txt");
+  assetgen::WriteFileBytes(resDir + "/module03.s3m", audio::BuildS3m(menu));
   return 0;
 }

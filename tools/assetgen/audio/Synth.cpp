@@ -31,9 +31,25 @@ double Wrap(double p) { return p - std::floor(p); }
 
 }  // namespace
 
+// Sine from a table with linear interpolation: far cheaper than std::sin and
+// well below 16-bit noise.
+double FastSine(double cycles)
+{
+  constexpr int size = 4096;
+  static const std::vector<double> table = [] {
+    std::vector<double> t(size + 1);
+    for (int i = 0; i <= size; ++i) t[i] = std::sin(TwoPi * i / size);
+    return t;
+  }();
+  double p = (cycles - std::floor(cycles)) * size;
+  int i = static_cast<int>(p);
+  double k = p - i;
+  return table[i] + k * (table[i + 1] - table[i]);
+}
+
 double Oscillator::Sine(double inc)
 {
-  double v = std::sin(TwoPi * phase);
+  double v = FastSine(phase);
   phase = Wrap(phase + inc);
   return v;
 }
@@ -61,22 +77,20 @@ double Oscillator::Triangle(double inc)
   return v;
 }
 
-void StateFilter::Run(double in, double cutoff, double resonance)
+void StateFilter::Set(double cutoff, double resonance)
 {
   cutoff = std::clamp(cutoff, 20.0, SampleRate * 0.45);
-  double f = 2.0 * std::sin(Pi * cutoff / (2.0 * SampleRate));
-  double q = 2.0 * (1.0 - std::clamp(resonance, 0.0, 0.97));
-  for (int pass = 0; pass < 2; ++pass) {
-    low += f * band;
-    high = in - low - q * band;
-    band += f * high;
-  }
+  f = 2.0 * std::sin(Pi * cutoff / (2.0 * SampleRate));
+  q = 2.0 * (1.0 - std::clamp(resonance, 0.0, 0.97));
 }
 
 double OnePole::Low(double in, double cutoff)
 {
-  double a = 1.0 - std::exp(-TwoPi * cutoff / SampleRate);
-  state += a * (in - state);
+  if (cutoff != lastCutoff) {
+    lastCutoff = cutoff;
+    coefficient = 1.0 - std::exp(-TwoPi * cutoff / SampleRate);
+  }
+  state += coefficient * (in - state);
   return state;
 }
 

@@ -43,13 +43,28 @@ private:
 // cutoffs stay stable). Gives low-, band- and high-pass at once.
 struct StateFilter {
   double low = 0.0, band = 0.0, high = 0.0;
+  double f = 0.1, q = 1.0;
   // cutoff in Hz, resonance 0 (none) .. about 0.95 (ringing).
-  void Run(double in, double cutoff, double resonance);
+  void Set(double cutoff, double resonance);
+  void Process(double in)
+  {
+    for (int pass = 0; pass < 2; ++pass) {
+      low += f * band;
+      high = in - low - q * band;
+      band += f * high;
+    }
+  }
+  void Run(double in, double cutoff, double resonance)
+  {
+    Set(cutoff, resonance);
+    Process(in);
+  }
 };
 
 // One-pole smoothing low-pass and the matching high-pass.
 struct OnePole {
   double state = 0.0;
+  double lastCutoff = -1.0, coefficient = 0.0;
   double Low(double in, double cutoff);
   double High(double in, double cutoff);
 };
@@ -62,6 +77,7 @@ struct Adsr {
 
 // Exponential decay with the given time constant (seconds to fall to 1/e).
 double Decay(double t, double tau);
+double FastSine(double cycles);
 // Linear interpolation of a breakpoint curve: pairs of (time, value).
 double Curve(const std::vector<std::pair<double, double>>& points, double t);
 
