@@ -104,8 +104,9 @@ bool WriteSavedGame(const std::string& path, const SavedGame& game);
 // a level below 0, an unknown level kind, a brick kind above 90, a stack entry
 // outside 0..14). With readStack false the stack entries are left unread.
 bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack);
-// Header only, for the new-game dialog's summary; the same checks as
-// ReadSavedGame, so a summary is shown only for a game that can be continued.
+// Header only, for the new-game dialog's summary. It runs the same checks as
+// ReadSavedGame (the stack included when AutoUseBonuses is off), so a summary
+// is shown only for a game that can be continued.
 bool ReadSavedGameHeader(const std::string& path, SaveHeader& header);
 
 // Writes a whole file through a temporary file in the same directory and a
