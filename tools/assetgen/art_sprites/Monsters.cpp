@@ -378,7 +378,7 @@ void RockPath(cairo_t* cr, double cx, double cy, double rx, double ry, double tu
   assetgen::AssetRandom rnd(seed);
   const int n = 11;
   double radius[n];
-  for (double& r : radius) r = rnd.Range(0.78, 1.0);
+  for (double& r : radius) r = rnd.Range(0.7, 1.0);
   cairo_new_path(cr);
   for (int i = 0; i <= n; ++i) {
     double a = 2 * M_PI * i / n;
@@ -396,57 +396,79 @@ void Meteorite(cairo_t* cr, int frame, double t, bool ice)
 {
   double cx = 16, cy = 12;
   double turn = 2 * M_PI * t;
-  Rgb glow = ice ? Rgb{0.5, 0.85, 1} : Rgb{1, 0.45, 0.05};
-  Glow(cr, cx, cy, 12, glow, 0.75);
   if (!ice) {
-    // flickering tongues of flame round the rock
+    // a burning corona that licks round the rock
+    Glow(cr, cx, cy, 12, {1, 0.4, 0.05}, 0.8);
+    for (int layer = 0; layer < 2; ++layer) {
+      cairo_new_path(cr);
+      double base = layer ? 8.2 : 10.6;
+      for (int i = 0; i <= 48; ++i) {
+        double a = 2 * M_PI * i / 48;
+        double n = 0.6 * std::sin(6 * a + turn * 3 + layer) + 0.4 * std::sin(9 * a - turn * 6);
+        double r = base + 1.4 * n;
+        double x = cx + r * 1.25 * std::cos(a), y = cy + std::min(r, 11.5) * std::sin(a);
+        if (i == 0)
+          cairo_move_to(cr, x, y);
+        else
+          cairo_line_to(cr, x, y);
+      }
+      cairo_close_path(cr);
+      SetColour(cr, layer ? Rgb{1, 0.85, 0.3} : Rgb{1, 0.45, 0.08}, layer ? 0.9 : 0.75);
+      cairo_fill(cr);
+    }
+  } else {
+    // a cold mist with glinting ice splinters
+    Glow(cr, cx, cy, 12, {0.5, 0.85, 1}, 0.8);
     for (int i = 0; i < 6; ++i) {
-      double a = i * M_PI / 3 + turn * 0.5;
-      double l = 9.5 + 1.5 * std::sin(frame * 1.3 + i * 2);
-      StarPath(cr, cx + 4 * std::cos(a), cy + 3 * std::sin(a), std::min(l, 11.5) - 4, 1.5, 3, a);
-      SetColour(cr, {1, 0.7, 0.2}, 0.45);
+      double a = turn + i * M_PI / 3;
+      double x = cx + 10.5 * std::cos(a), y = cy + 9.5 * std::sin(a);
+      StarPath(cr, x, y, 2 + (i + frame) % 3 * 0.5, 0.5, 4, a);
+      SetColour(cr, {0.9, 1, 1}, 0.85);
       cairo_fill(cr);
     }
   }
-  RockPath(cr, cx, cy, 9, 8.5, turn, ice ? 77 : 55);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, 10);
   if (ice) {
+    // a faceted crystal lump
+    double pts[12];
+    for (int i = 0; i < 6; ++i) {
+      double a = turn + i * M_PI / 3;
+      double r = (i % 2) ? 6.5 : 8.5;
+      pts[2 * i] = cx + r * std::cos(a);
+      pts[2 * i + 1] = cy + r * 0.9 * std::sin(a);
+    }
+    Polygon(cr, pts, 6);
+    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 8, cy - 8, cx + 8, cy + 8);
     AddStop(p, 0, {0.95, 1, 1});
-    AddStop(p, 0.6, {0.5, 0.75, 0.9});
-    AddStop(p, 1, {0.2, 0.4, 0.6});
-  } else {
-    AddStop(p, 0, {0.6, 0.45, 0.35});
-    AddStop(p, 0.6, {0.35, 0.22, 0.16});
-    AddStop(p, 1, {0.15, 0.08, 0.06});
+    AddStop(p, 0.5, {0.55, 0.8, 0.95});
+    AddStop(p, 1, {0.2, 0.45, 0.7});
+    FillOutlined(cr, p, 0.8);
+    cairo_set_line_width(cr, 0.7);
+    for (int i = 0; i < 6; i += 2) {
+      cairo_move_to(cr, cx, cy);
+      cairo_line_to(cr, pts[2 * i], pts[2 * i + 1]);
+    }
+    SetColour(cr, {1, 1, 1}, 0.8);
+    cairo_stroke(cr);
+    Glow(cr, cx - 2, cy - 2, 3, {1, 1, 1}, 0.9);
+    return;
   }
+  RockPath(cr, cx, cy, 7.5, 7, turn, 55);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, 9);
+  AddStop(p, 0, {0.55, 0.38, 0.28});
+  AddStop(p, 0.6, {0.3, 0.18, 0.12});
+  AddStop(p, 1, {0.12, 0.06, 0.04});
   FillOutlined(cr, p, 0.8);
-  // surface detail turns with the rock
+  // glowing lava cracks turn with the rock
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_rotate(cr, turn);
-  if (ice) {
-    for (int i = 0; i < 3; ++i) {
-      double a = i * 2.1;
-      StarPath(cr, 4 * std::cos(a), 4 * std::sin(a), 3.2, 0.8, 4, 0.4);
-      SetColour(cr, {1, 1, 1}, 0.9);
-      cairo_fill(cr);
-    }
-    cairo_move_to(cr, -5, -2);
-    cairo_line_to(cr, 0, 1);
-    cairo_line_to(cr, 4, -3);
-    Stroke(cr, {0.9, 1, 1}, 0.8, 0.8);
-  } else {
-    cairo_move_to(cr, -6, -1);
-    cairo_line_to(cr, -2, 1);
-    cairo_line_to(cr, 1, -3);
-    cairo_line_to(cr, 5, 0);
-    cairo_move_to(cr, -2, 1);
-    cairo_line_to(cr, 0, 5);
-    Stroke(cr, {1, 0.55, 0.1}, 1.2);
-    cairo_arc(cr, 3, 3, 1.6, 0, 2 * M_PI);
-    SetColour(cr, {0.1, 0.05, 0.03}, 0.8);
-    cairo_fill(cr);
-  }
+  cairo_move_to(cr, -5, -1);
+  cairo_line_to(cr, -2, 1);
+  cairo_line_to(cr, 1, -3);
+  cairo_line_to(cr, 4.5, 0);
+  cairo_move_to(cr, -2, 1);
+  cairo_line_to(cr, 0, 4.5);
+  Stroke(cr, {1, 0.75, 0.2}, 1.2);
   cairo_restore(cr);
 }
 
