@@ -124,26 +124,45 @@ int main(int argc, char** argv)
     } else {
       const int w = cairo_image_surface_get_width(raw), h = cairo_image_surface_get_height(raw);
       std::snprintf(label, sizeof label, "%s  %dx%d", names[i].c_str(), w, h);
-      // Downscale to fit; small sheets are enlarged by whole factors up to 4.
-      double scale = std::min(boxW / w, boxH / h);
-      if (scale >= 1.0) scale = std::min(4.0, std::floor(scale));
-      const double dw = w * scale, dh = h * scale;
-      const double dx = std::floor(x0 + (boxW - dw) / 2), dy = std::floor(y0 + (boxH - dh) / 2);
-      for (int cy = 0; cy < dh; cy += 8)
-        for (int cx = 0; cx < dw; cx += 8) {
-          const bool odd = ((cx / 8) + (cy / 8)) % 2;
-          cairo_set_source_rgb(cr, odd ? 0.3 : 0.22, odd ? 0.3 : 0.22, odd ? 0.34 : 0.26);
-          cairo_rectangle(cr, dx + cx, dy + cy, std::min(8.0, dw - cx), std::min(8.0, dh - cy));
-          cairo_fill(cr);
+      // Long strips (font sheets, monster frames) are cut into segments
+      // stacked in the cell: pick the count that shows them largest.
+      int bestN = 1;
+      double scale = 0;
+      const double gap = 4;
+      for (int n = 1; n <= 24; ++n) {
+        const double segW = std::ceil(double(w) / n);
+        double sc = std::min(boxW / segW, (boxH - gap * (n - 1)) / (double(h) * n));
+        if (sc >= 1.0) sc = std::min(4.0, std::floor(sc));
+        if (sc > scale * 1.05) {
+          scale = sc;
+          bestN = n;
         }
-      cairo_save(cr);
-      cairo_translate(cr, dx, dy);
-      cairo_scale(cr, scale, scale);
-      cairo_set_source_surface(cr, raw, 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr),
-                               scale >= 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-      cairo_paint(cr);
-      cairo_restore(cr);
+      }
+      const int segW = (w + bestN - 1) / bestN;
+      const double dw = segW * scale, dh = h * scale * bestN + gap * (bestN - 1);
+      const double dx = std::floor(x0 + (boxW - dw) / 2), dy = std::floor(y0 + (boxH - dh) / 2);
+      for (int k = 0; k < bestN; ++k) {
+        const double sy = dy + k * (h * scale + gap);
+        const int sx = k * segW, sw = std::min(segW, w - sx);
+        for (int cy = 0; cy < h * scale; cy += 8)
+          for (int cx = 0; cx < sw * scale; cx += 8) {
+            const bool odd = ((cx / 8) + (cy / 8)) % 2;
+            cairo_set_source_rgb(cr, odd ? 0.3 : 0.22, odd ? 0.3 : 0.22, odd ? 0.34 : 0.26);
+            cairo_rectangle(cr, dx + cx, sy + cy, std::min(8.0, sw * scale - cx),
+                            std::min(8.0, h * scale - cy));
+            cairo_fill(cr);
+          }
+        cairo_save(cr);
+        cairo_rectangle(cr, dx, sy, sw * scale, h * scale);
+        cairo_clip(cr);
+        cairo_translate(cr, dx - sx * scale, sy);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, raw, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr),
+                                 scale >= 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+      }
     }
     cairo_set_source_rgb(cr, 0.9, 0.92, 1.0);
     cairo_move_to(cr, x0, y0 + boxH + 14);
