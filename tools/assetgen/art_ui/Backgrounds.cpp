@@ -337,6 +337,7 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   Label(cr, "STACK", 505, 466, 9, look.neon, 0.5);
   Grille(cr, 50, 452, 150, 20);
   Grille(cr, 345, 452, 120, 20);
+  // Engraved into the plate: only the dark cut of the letters shows.
   Label(cr, look.bonus ? "BRIKON: ZENTRA  BONUS" : "BRIKON: ZENTRA", 270, 466, 9, look.neon, 0.0);
   Bolt(cr, 10, 462);
   Bolt(cr, 630, 462);
@@ -386,7 +387,6 @@ void MakeFrameAnims(const std::string& pakDir)
   cairo_pattern_add_color_stop_rgba(p, 0.6, 0.2, 0.4, 1.0, 0.5);
   cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.1, 0.5, 0);
   cairo_set_source(cr, p);
-  cairo_scale(cr, 1, 1);
   cairo_paint(cr);
   cairo_pattern_destroy(p);
   cairo_restore(cr);

@@ -276,9 +276,6 @@ void StarField(cairo_t* cr, double x, double y, double w, double h, int count, u
   }
 }
 
-}  // namespace artui
-
-namespace artui {
 
 void PaintNebula(cairo_surface_t* s, int x0, int y0, int w, int h, const NebulaStyle& st,
                  double gain)

@@ -71,9 +71,6 @@ void MetalFrame(cairo_t* cr, double x, double y, double w, double h, double thic
 void StarField(cairo_t* cr, double x, double y, double w, double h, int count, unsigned seed,
                double brightness);
 
-}  // namespace artui
-
-namespace artui {
 
 struct Rgb {
   double r, g, b;
