@@ -40,6 +40,8 @@ cat >"$WORK/run.txt" <<SCRIPT
 35 keyup shift+=
 36 key f
 37 keyup f
+38 key f12
+39 keyup f12
 40 dump $WORK/keys.txt
 41 active 0 2
 43 dump $WORK/unfocused.txt
@@ -79,7 +81,9 @@ expect end.txt Frame 53
 expect menu.txt Ticks 192
 [ -e "$WORK/never.txt" ] && fail "the run went on after the quit choice"
 
-for shot in intro menu unfocused; do
+# F12 saved the screen into the user folder.
+cp "$WORK/home/.brixar/screenshot-000.png" "$WORK/f12.png" 2>/dev/null || fail "F12 saved nothing"
+for shot in intro menu unfocused f12; do
   size=$(identify -format '%m %wx%h' "$WORK/$shot.png" 2>/dev/null)
   [ "$size" = "PNG 640x480" ] || fail "$shot.png: '$size'"
 done
