@@ -157,8 +157,9 @@ GeneratorRun RunGenerator(const std::vector<std::string>& levels)
       WriteWholeFile(dir + name, levels[i]);
   }
   const std::string tool = "'" + GeneratorPath + "' ";
-  const int raw = std::system((tool + "'" + dir + "pak' '" + dir + "res' '" + dir + "src' > '" +
-                               dir + "log' 2>&1").c_str());
+  const int raw = std::system(
+      (tool + "'" + dir + "pak' '" + dir + "res' '" + dir + "src' > '" + dir + "log' 2>&1")
+          .c_str());
   GeneratorRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(dir + "log"),
                    ReadWholeFile(dir + "pak/patterns.bin"), ""};
   if (!run.patterns.empty()) {

@@ -66,7 +66,9 @@ struct Composer {
           grid.At(c, 10 - r) = grid.At(c, r);
       rowsMirrored = true;
     }
-    how += columnsMirrored && rowsMirrored ? ", four-fold" : columnsMirrored ? ", left-right" : ", top-bottom";
+    how += columnsMirrored && rowsMirrored ? ", four-fold"
+           : columnsMirrored               ? ", left-right"
+                                           : ", top-bottom";
     return grid;
   }
 };
@@ -108,11 +110,12 @@ std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count
     }
   }
   char buffer[320];
-  std::snprintf(buffer, sizeof buffer,
-                "\n%d composed levels: bricks to clear %d..%d (mean %.1f), hits up to %d (mean %.1f), "
-                "%d with cannons (at most %d), %d with a brick walled in\n",
-                count, fewest, most, double(totalClear) / count, mostHits, double(totalHits) / count,
-                withCannons, mostCannons, walledIn);
+  std::snprintf(
+      buffer, sizeof buffer,
+      "\n%d composed levels: bricks to clear %d..%d (mean %.1f), hits up to %d (mean %.1f), "
+      "%d with cannons (at most %d), %d with a brick walled in\n",
+      count, fewest, most, double(totalClear) / count, mostHits, double(totalHits) / count,
+      withCannons, mostCannons, walledIn);
   out += buffer;
   out += sealedNotes;
   return out;

@@ -20,10 +20,7 @@ std::string Trim(const std::string& text)
 }
 
 // Drops a trailing "# comment"; '#' is never a brick symbol.
-std::string StripComment(const std::string& line)
-{
-  return Trim(line.substr(0, line.find('#')));
-}
+std::string StripComment(const std::string& line) { return Trim(line.substr(0, line.find('#'))); }
 
 }  // namespace
 
@@ -82,12 +79,14 @@ bool ParseLevelFile(const std::string& path, LevelLayout& layout, std::string& e
     }
     if (column != GridColumns)
       return error = where + "a row has " + std::to_string(GridColumns) + " cells, not " +
-                     std::to_string(column), false;
+                     std::to_string(column),
+             false;
     ++row;
   }
   if (row != GridRows)
     return error = path + ": the grid needs " + std::to_string(GridRows) + " rows, found " +
-                   std::to_string(row), false;
+                   std::to_string(row),
+           false;
   return true;
 }
 
@@ -131,8 +130,8 @@ std::string FormatPatterns(const std::vector<uint8_t>& patterns)
     std::snprintf(buffer, sizeof buffer,
                   "bricks %d, to clear %d (%d hits), multi-hit %d, animated %d, bonus %d, "
                   "strong %d, movable %d, cannons %d, bombs %d, thinnest strip %d\n",
-                  s.bricks, s.toClear, s.hits, s.multiHit, s.animated, s.bonus, s.strong,
-                  s.movable, s.cannons, s.bombs, ThinnestStrip(layout));
+                  s.bricks, s.toClear, s.hits, s.multiHit, s.animated, s.bonus, s.strong, s.movable,
+                  s.cannons, s.bombs, ThinnestStrip(layout));
     out += buffer;
     for (const std::string& problem : CheckLayout(layout))
       out += "  problem: " + problem + "\n";

@@ -23,7 +23,10 @@ struct LevelLayout {
 
 // Kinds 1..80 and the bombs 89..90 have to be destroyed to finish a level;
 // very strong, movable and cannon bricks (81..88) do not.
-inline bool MustBeCleared(int kind) { return (kind >= 1 && kind <= 80) || kind == 89 || kind == 90; }
+inline bool MustBeCleared(int kind)
+{
+  return (kind >= 1 && kind <= 80) || kind == 89 || kind == 90;
+}
 inline bool IsMovable(int kind) { return kind >= 84 && kind <= 86; }
 inline bool IsCannon(int kind) { return kind == 87 || kind == 88; }
 inline bool IsBomb(int kind) { return kind == 89 || kind == 90; }

@@ -31,7 +31,9 @@ std::array<bool, GridBytes> ReachableCells(const LevelLayout& layout)
 {
   std::array<bool, GridBytes> reached{};
   std::vector<int> open;
-  auto passable = [&](int kind) { return kind == 0 || kind > 90 || MustBeCleared(kind) || IsMovable(kind); };
+  auto passable = [&](int kind) {
+    return kind == 0 || kind > 90 || MustBeCleared(kind) || IsMovable(kind);
+  };
   auto visit = [&](int c, int r, bool forced) {
     if (c < 0 || c >= GridColumns || r < 0 || r >= GridRows)
       return;
@@ -105,7 +107,8 @@ std::vector<std::string> CheckLayout(const LevelLayout& layout)
     for (int r = 0; r < GridRows; ++r) {
       const int kind = layout.At(c, r);
       if (kind > 90)
-        problems.push_back(CellName(c, r) + ": value " + std::to_string(kind) + " is no brick kind");
+        problems.push_back(CellName(c, r) + ": value " + std::to_string(kind) +
+                           " is no brick kind");
       if (MustBeCleared(kind) && !reached[size_t(c * GridRows + r)])
         problems.push_back(CellName(c, r) + ": brick to clear is walled in");
       if (IsMovable(kind)) {

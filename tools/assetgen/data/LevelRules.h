@@ -10,16 +10,16 @@
 namespace datagen {
 
 struct LevelStats {
-  int bricks = 0;     // every brick placed
-  int toClear = 0;    // bricks that must be destroyed to finish
-  int hits = 0;       // ball hits needed for those (bombs counted as one)
-  int multiHit = 0;   // kinds 51..80
-  int animated = 0;   // kinds 41..50, the bonus brick included
-  int bonus = 0;      // kind 48
-  int strong = 0;     // kinds 81..83
-  int movable = 0;    // kinds 84..86
-  int cannons = 0;    // kinds 87..88
-  int bombs = 0;      // kinds 89..90
+  int bricks = 0;    // every brick placed
+  int toClear = 0;   // bricks that must be destroyed to finish
+  int hits = 0;      // ball hits needed for those (bombs counted as one)
+  int multiHit = 0;  // kinds 51..80
+  int animated = 0;  // kinds 41..50, the bonus brick included
+  int bonus = 0;     // kind 48
+  int strong = 0;    // kinds 81..83
+  int movable = 0;   // kinds 84..86
+  int cannons = 0;   // kinds 87..88
+  int bombs = 0;     // kinds 89..90
 };
 
 LevelStats MeasureLayout(const LevelLayout& layout);

@@ -31,9 +31,9 @@ namespace {
 
 // 8 x 8 console fonts with every ASCII glyph, in order of preference.
 const char* const ConsoleFonts[] = {
-  "/usr/share/consolefonts/Lat15-VGA8.psf.gz",
-  "/usr/share/consolefonts/Lat2-VGA8.psf.gz",
-  "/usr/share/consolefonts/Uni2-VGA8.psf.gz",
+    "/usr/share/consolefonts/Lat15-VGA8.psf.gz",
+    "/usr/share/consolefonts/Lat2-VGA8.psf.gz",
+    "/usr/share/consolefonts/Uni2-VGA8.psf.gz",
 };
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
@@ -55,7 +55,8 @@ int Review(int argc, char** argv)
   if (std::string(argv[1]) == "--render") {
     std::string error;
     if (argc < 5 || !datagen::RenderLevelSheet(bytes, argv[3], argv[4], error)) {
-      std::fprintf(stderr, "%s\n", argc < 5 ? "--render needs patterns.bin bricks.png sheet.png" : error.c_str());
+      std::fprintf(stderr, "%s\n",
+                   argc < 5 ? "--render needs patterns.bin bricks.png sheet.png" : error.c_str());
       return 1;
     }
   } else if (std::string(argv[1]) == "--print") {
