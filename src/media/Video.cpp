@@ -126,12 +126,15 @@ void PrepareVideoEnvironment()
 {
   // sdl12-compat presents through OpenGL unless told otherwise; on a machine
   // without a GPU that loads a software GL with a thread per core just to
-  // copy one small surface. The software path stays software all the way.
+  // copy one small surface. The software path stays software all the way:
+  // no GL scaling, the software renderer, and no GL probe behind the window
+  // surface (SDL tries a GL context there to see whether it is accelerated).
   // Our own presenter needs that default presentation, so it is left alone
   // in OpenGL mode.
   if (!UseOpenGL) {
     SetDefaultEnv("SDL12COMPAT_OPENGL_SCALING", "0");
     SetDefaultEnv("SDL_RENDER_DRIVER", "software");
+    SetDefaultEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
   }
   // Scaled windows keep hard pixel edges; full screen keeps the aspect
   // (sdl12-compat letterboxes the picture).

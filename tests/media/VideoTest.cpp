@@ -272,3 +272,43 @@ TEST(Sprites, DimScreenCoversTheScreenWithTheTile)
 }
 
 }  // namespace
+
+namespace {
+
+// The software path switches sdl12-compat's GL presentation off, but never
+// overrides what the user set, and OpenGL mode keeps the default.
+TEST(VideoEnvironment, SoftwareSwitchesOnlyWhereUnset)
+{
+  const char* const names[] = {"SDL12COMPAT_OPENGL_SCALING", "SDL_RENDER_DRIVER",
+                               "SDL_FRAMEBUFFER_ACCELERATION", "SDL12COMPAT_SCALE_METHOD"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* n : names)
+    if (const char* v = getenv(n)) saved.emplace_back(n, v);
+  const bool savedOpenGl = UseOpenGL;
+  auto clear = [&] {
+    for (const char* n : names) unsetenv(n);
+  };
+  auto value = [](const char* n) { return std::string(getenv(n) ? getenv(n) : "(unset)"); };
+
+  clear();
+  UseOpenGL = false;
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  PrepareVideoEnvironment();
+  EXPECT_EQ(value("SDL12COMPAT_OPENGL_SCALING"), "0");
+  EXPECT_EQ(value("SDL_FRAMEBUFFER_ACCELERATION"), "0");
+  EXPECT_EQ(value("SDL_RENDER_DRIVER"), "opengl");
+  EXPECT_EQ(value("SDL12COMPAT_SCALE_METHOD"), "nearest");
+
+  clear();
+  UseOpenGL = true;
+  PrepareVideoEnvironment();
+  EXPECT_EQ(value("SDL12COMPAT_OPENGL_SCALING"), "(unset)");
+  EXPECT_EQ(value("SDL_RENDER_DRIVER"), "(unset)");
+  EXPECT_EQ(value("SDL_FRAMEBUFFER_ACCELERATION"), "(unset)");
+
+  clear();
+  for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+  UseOpenGL = savedOpenGl;
+}
+
+}  // namespace
