@@ -75,7 +75,8 @@ struct Composer {
 
 }  // namespace
 
-std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count, int shown)
+std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count, int shown,
+                                 std::vector<uint8_t>& shownRecords)
 {
   const int patternCount = int(patterns.size() / GridBytes);
   if (patternCount < 10)
@@ -104,6 +105,7 @@ std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count
       sealedNotes += "  walled in: composed level " + std::to_string(i + 1) + ", " + how + "\n";
     if (i < shown) {
       std::vector<uint8_t> one(level.cells.begin(), level.cells.end());
+      shownRecords.insert(shownRecords.end(), one.begin(), one.end());
       std::string grid = FormatPatterns(one);
       grid = grid.substr(grid.find('\n', grid.find("record 0")) + 1);
       out += "\ncomposed level " + std::to_string(i + 1) + ": " + how + "\n" + grid;

@@ -11,7 +11,9 @@
 namespace datagen {
 
 // Composes count levels with a fixed seed; prints the first `shown` as grids
-// and figures over all of them.
-std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count, int shown);
+// (and appends them to `shownRecords`, in the pattern file's own format, for
+// drawing) and figures over all of them.
+std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count, int shown,
+                                 std::vector<uint8_t>& shownRecords);
 
 }  // namespace datagen

@@ -11,7 +11,7 @@
 namespace datagen {
 
 bool RenderLevelSheet(const std::vector<uint8_t>& patterns, const std::string& bricksPng,
-                      const std::string& outPng, std::string& error)
+                      const std::string& outPng, bool composed, std::string& error)
 {
   cairo_surface_t* bricks = cairo_image_surface_create_from_png(bricksPng.c_str());
   if (cairo_surface_status(bricks) != CAIRO_STATUS_SUCCESS) {
@@ -52,7 +52,10 @@ bool RenderLevelSheet(const std::vector<uint8_t>& patterns, const std::string& b
       }
     }
     char label[32];
-    std::snprintf(label, sizeof label, "record %d%s", n, n == 4 || n == 9 ? " (bonus slot)" : "");
+    if (composed)
+      std::snprintf(label, sizeof label, "composed %d", n + 1);
+    else
+      std::snprintf(label, sizeof label, "record %d%s", n, n == 4 || n == 9 ? " (bonus slot)" : "");
     cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
     cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 14);

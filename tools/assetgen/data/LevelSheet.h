@@ -8,8 +8,9 @@
 
 namespace datagen {
 
-// False (with a reason) when the brick sheet cannot be read.
+// False (with a reason) when the brick sheet cannot be read. Composed
+// samples are labelled as such instead of by record number.
 bool RenderLevelSheet(const std::vector<uint8_t>& patterns, const std::string& bricksPng,
-                      const std::string& outPng, std::string& error);
+                      const std::string& outPng, bool composed, std::string& error);
 
 }  // namespace datagen

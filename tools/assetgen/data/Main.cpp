@@ -4,10 +4,11 @@
 //   brixar-gen-data PAKDIR RESDIR SRCDIR   writes PAKDIR/patterns.bin and
 //                                          PAKDIR/sinusstring.bin
 //   brixar-gen-data --print patterns.bin   prints every record as a grid
-//   brixar-gen-data --compose patterns.bin [COUNT [SHOWN]]
-//                                          composes levels as the game does
-//                                          and prints figures and samples
-//   brixar-gen-data --render patterns.bin bricks.png sheet.png
+//   brixar-gen-data --compose patterns.bin [COUNT [SHOWN [SHOWN.bin]]]
+//                                          composes levels as the game does,
+//                                          prints figures and samples (and
+//                                          writes the samples for --render)
+//   brixar-gen-data --render patterns.bin bricks.png sheet.png [--composed]
 //                                          draws every record with the sprites
 #include "ComposeReview.h"
 #include "LevelGrid.h"
@@ -54,7 +55,8 @@ int Review(int argc, char** argv)
   }
   if (std::string(argv[1]) == "--render") {
     std::string error;
-    if (argc < 5 || !datagen::RenderLevelSheet(bytes, argv[3], argv[4], error)) {
+    const bool composed = argc > 5 && std::string(argv[5]) == "--composed";
+    if (argc < 5 || !datagen::RenderLevelSheet(bytes, argv[3], argv[4], composed, error)) {
       std::fprintf(stderr, "%s\n",
                    argc < 5 ? "--render needs patterns.bin bricks.png sheet.png" : error.c_str());
       return 1;
@@ -64,7 +66,10 @@ int Review(int argc, char** argv)
   } else {
     const int count = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000;
     const int shown = argc > 4 ? std::atoi(argv[4]) : 4;
-    std::fputs(datagen::ReviewComposedLevels(bytes, count, shown).c_str(), stdout);
+    std::vector<uint8_t> shownRecords;
+    std::fputs(datagen::ReviewComposedLevels(bytes, count, shown, shownRecords).c_str(), stdout);
+    if (argc > 5)
+      assetgen::WriteFileBytes(argv[5], shownRecords);
   }
   return 0;
 }
@@ -143,8 +148,8 @@ int main(int argc, char** argv)
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: %s PAKDIR RESDIR SRCDIR\n       %s --print patterns.bin\n"
-                 "       %s --compose patterns.bin [COUNT [SHOWN]]\n"
-                 "       %s --render patterns.bin bricks.png sheet.png\n",
+                 "       %s --compose patterns.bin [COUNT [SHOWN [SHOWN.bin]]]\n"
+                 "       %s --render patterns.bin bricks.png sheet.png [--composed]\n",
                  argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
