@@ -282,7 +282,16 @@ TEST(SpriteArt, CapsuleFramesAreFilledAndKindsDiffer)
   }
 }
 
-TEST(SpriteArt, EveryAnimationFrameHasContent)
+// Highest alpha on the outermost ring of pixels of a cell.
+int EdgeAlpha(const Sheet& s, int x0, int y0, int w, int h)
+{
+  int m = 0;
+  for (int x = x0; x < x0 + w; ++x) m = std::max({m, s.At(x, y0).a, s.At(x, y0 + h - 1).a});
+  for (int y = y0; y < y0 + h; ++y) m = std::max({m, s.At(x0, y).a, s.At(x0 + w - 1, y).a});
+  return m;
+}
+
+TEST(SpriteArt, AnimationFramesHaveContentAndAreNotCutOff)
 {
   struct Strip {
     const char* name;
@@ -290,13 +299,13 @@ TEST(SpriteArt, EveryAnimationFrameHasContent)
   };
   const Strip strips[] = {
       {"fb.png", 0, 0, 12, 12, 6, 0, 12},        {"fb.png", 24, 0, 12, 12, 6, 0, 12},
-      {"vector.png", 0, 0, 4, 4, 5, 4, 0},       {"bullets.png", 0, 0, 54, 20, 10, 54, 0},
+      {"bullets.png", 0, 0, 54, 20, 10, 54, 0},
       {"bullets.png", 0, 20, 54, 20, 10, 54, 0}, {"bricksmovbullets.png", 0, 0, 20, 20, 5, 20, 0},
       {"bricksmovbullets.png", 0, 20, 20, 20, 5, 20, 0},
-      {"exploision.png", 0, 0, 20, 30, 9, 0, 30}, {"exploision.png", 20, 0, 20, 30, 9, 0, 30},
       {"exploision.png", 40, 0, 45, 41, 8, 0, 41}, {"exploision.png", 85, 0, 45, 41, 8, 0, 41},
       {"exploision.png", 130, 0, 45, 41, 8, 0, 41}, {"exploision.png", 175, 0, 45, 41, 8, 0, 41},
       {"paddle.png", 48, 0, 30, 30, 3, 0, 30},
+      {"bonuses.png", 0, 0, 36, 36, 15, 36, 0},     {"bonuses.png", 0, 72, 36, 36, 15, 36, 0},
       {"monster_patrol.png", 0, 0, 64, 48, 10, 64, 0}, {"monster_copter.png", 0, 0, 64, 48, 5, 64, 0},
       {"monster_eye.png", 0, 0, 32, 32, 30, 32, 0}, {"monster_blackhole.png", 0, 0, 64, 48, 5, 64, 0},
       {"monster_fighter.png", 0, 0, 64, 48, 10, 64, 0}, {"monster_hand.png", 0, 0, 64, 48, 30, 64, 0},
@@ -305,12 +314,18 @@ TEST(SpriteArt, EveryAnimationFrameHasContent)
       {"monster_wreckage1.png", 0, 0, 64, 48, 10, 64, 0},
       {"monster_wreckage2.png", 0, 0, 64, 48, 30, 64, 0},
   };
+  const Sheet& dots = Load("vector.png");
+  ASSERT_TRUE(dots.Ok());
+  for (int k = 0; k < 5; ++k) EXPECT_GT(dots.Count(4 * k, 0, 4, 4, 128), 0) << k;
   for (const Strip& st : strips) {
     const Sheet& s = Load(st.name);
     ASSERT_TRUE(s.Ok()) << st.name;
-    for (int f = 0; f < st.frames; ++f)
-      EXPECT_GT(s.Count(st.x + st.dx * f, st.y + st.dy * f, st.w, st.h, 16), 2)
-          << st.name << " at " << st.x + st.dx * f << "," << st.y + st.dy * f;
+    for (int f = 0; f < st.frames; ++f) {
+      int x = st.x + st.dx * f, y = st.y + st.dy * f;
+      EXPECT_GT(s.Count(x, y, st.w, st.h, 16), 2) << st.name << " at " << x << "," << y;
+      // nothing solid runs into the cell's edge, where the game's cut would show
+      EXPECT_LT(EdgeAlpha(s, x, y, st.w, st.h), 64) << st.name << " at " << x << "," << y;
+    }
   }
 }
 

@@ -242,7 +242,7 @@ void SpikedHexPath(cairo_t* cr, double turn)
   cairo_new_path(cr);
   for (int i = 0; i < 12; ++i) {
     double a = turn + i * M_PI / 6;
-    double r = (i % 2) ? 14.2 : 17.5;
+    double r = (i % 2) ? 14.2 : 16.8;
     double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
     if (i == 0)
       cairo_move_to(cr, x, y);
@@ -321,15 +321,15 @@ void Capsule(cairo_t* cr, int kind, int frame)
 
   if (bad) {
     // warning triangle in the top corner
-    double tri[] = {29, 1.2, 35, 11.5, 23, 11.5};
+    double tri[] = {28.5, 1.5, 34, 11, 23, 11};
     Polygon(cr, tri, 3);
     SetColour(cr, {1, 0.85, 0.1});
     cairo_fill_preserve(cr);
     SetColour(cr, {0.1, 0, 0});
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    cairo_rectangle(cr, 28.3, 4.2, 1.4, 4);
-    cairo_rectangle(cr, 28.3, 9, 1.4, 1.4);
+    cairo_rectangle(cr, 27.8, 4.2, 1.4, 3.8);
+    cairo_rectangle(cr, 27.8, 8.7, 1.4, 1.4);
     SetColour(cr, {0.1, 0, 0});
     cairo_fill(cr);
   }

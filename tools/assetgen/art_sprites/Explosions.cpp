@@ -28,7 +28,7 @@ void StrongFlash(cairo_t* cr, int frame)
   assetgen::AssetRandom rnd(91);
   for (int i = 0; i < 8; ++i) {
     double a = rnd.Range(0, 2 * M_PI);
-    double dist = 3 + frame * 1.1;
+    double dist = 3 + frame * 0.7;
     double x = 10 + dist * std::cos(a), y = 15 + dist * 1.4 * std::sin(a);
     StarPath(cr, x, y, 2.2 * fade + 0.4, 0.5, 4, a);
     SetColour(cr, {1, 1, 0.8}, fade);
@@ -61,8 +61,8 @@ void StepDownFlash(cairo_t* cr, int frame)
   cairo_stroke(cr);
   // chips flying off the sides
   for (int i = 0; i < 4; ++i) {
-    double d = frame * 0.9;
-    double x = (i % 2 ? 17 + d : 3 - d), y = 6 + i * 6 - d * 0.5;
+    double d = frame * 0.3;
+    double x = (i % 2 ? 15 + d : 5 - d), y = 6 + i * 6 - d * 0.5;
     cairo_rectangle(cr, x - 1, y - 1, 2, 2);
     SetColour(cr, {1, 0.9, 0.6}, fade);
     cairo_fill(cr);
@@ -78,8 +78,8 @@ void Fireball(cairo_t* cr, int frame)
   assetgen::AssetRandom rnd(300);
   // smoke billows that darken as the fire dies
   for (int i = 0; i < 7; ++i) {
-    double a = rnd.Range(0, 2 * M_PI), d = rnd.Range(0.3, 0.7) * r;
-    Glow(cr, cx + d * std::cos(a), cy + d * std::sin(a) - p * 3, r * 0.6,
+    double a = rnd.Range(0, 2 * M_PI), d = rnd.Range(0.2, 0.45) * r;
+    Glow(cr, cx + d * std::cos(a), cy + d * std::sin(a) - p * 2, r * 0.5,
          Mix({0.7, 0.35, 0.1}, {0.3, 0.27, 0.33}, p), 0.8 * (1 - p * 0.7));
   }
   // ragged flame ball
@@ -175,7 +175,7 @@ void BrickBurst(cairo_t* cr, int frame)
     double sx = 12 + rnd.Range(2, 18), sy = 5 + rnd.Range(3, 27);
     double dx = sx - cx, dy = sy - cy;
     double speed = rnd.Range(0.5, 0.9);
-    double x = sx + dx * p * speed * 1.2, y = sy + dy * p * speed * 0.7 + 6 * p * p;
+    double x = sx + dx * p * speed * 1.2, y = sy + dy * p * speed * 0.45 + 2.5 * p * p;
     double size = rnd.Range(2, 4.5) * (1 - 0.4 * p);
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -188,7 +188,7 @@ void BrickBurst(cairo_t* cr, int frame)
   // dust
   for (int i = 0; i < 5; ++i) {
     double a = rnd.Range(0, 2 * M_PI);
-    Glow(cr, cx + 10 * p * std::cos(a), cy + 12 * p * std::sin(a), 6 + 5 * p,
+    Glow(cr, cx + 8 * p * std::cos(a), cy + 6 * p * std::sin(a), 6 + 4 * p,
          {0.6, 0.58, 0.62}, 0.35 * fade);
   }
 }

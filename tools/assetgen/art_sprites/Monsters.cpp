@@ -55,8 +55,8 @@ cairo_pattern_t* Vertical(double y0, double y1, Rgb top, Rgb bottom)
 void Kamikaze(cairo_t* cr, int frame, double t)
 {
   double flick = 0.5 + 0.5 * std::sin(2 * M_PI * t * 3);
-  double len = 10 + 5 * flick;
-  Glow(cr, 12, 24, 12, {1, 0.45, 0.1}, 0.6);
+  double len = 7 + 4 * flick;
+  Glow(cr, 13, 24, 11, {1, 0.45, 0.1}, 0.6);
   double flame[] = {14, 18, 14 - len * 0.6, 20, 14 - len, 24, 14 - len * 0.6, 28, 14, 30};
   Polygon(cr, flame, 5);
   SetColour(cr, {1, 0.5, 0.1}, 0.9);
@@ -159,12 +159,12 @@ void Helicopter(cairo_t* cr, int frame, double)
   cairo_save(cr);
   cairo_translate(cr, 40.5, 8);
   cairo_scale(cr, 1, 0.16);
-  cairo_arc(cr, 0, 0, 26, 0, 2 * M_PI);
+  cairo_arc(cr, 0, 0, 22, 0, 2 * M_PI);
   cairo_restore(cr);
   SetColour(cr, {0.8, 0.9, 1}, 0.22);
   cairo_fill(cr);
   double a = frame * M_PI / 5;
-  double bx = 26 * std::cos(a), by = 4 * std::sin(a);
+  double bx = 22 * std::cos(a), by = 3.5 * std::sin(a);
   cairo_move_to(cr, 40.5 - bx, 8 - by);
   cairo_line_to(cr, 40.5 + bx, 8 + by);
   Stroke(cr, {0.1, 0.1, 0.12}, 2.4);
@@ -178,10 +178,10 @@ void Helicopter(cairo_t* cr, int frame, double)
 void RoboticEye(cairo_t* cr, int frame, double t)
 {
   double cx = 16, cy = 16;
-  cairo_arc(cr, cx, cy, 15.3, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, 14.9, 0, 2 * M_PI);
   SetColour(cr, {0.03, 0.03, 0.06});
   cairo_fill(cr);
-  cairo_arc(cr, cx, cy, 14.5, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, 14.2, 0, 2 * M_PI);
   cairo_pattern_t* ring = cairo_pattern_create_linear(2, 2, 30, 30);
   AddStop(ring, 0, {0.95, 0.97, 1});
   AddStop(ring, 0.5, {0.45, 0.48, 0.56});
@@ -271,8 +271,8 @@ void Spaceship(cairo_t* cr, int frame, double t)
 {
   double flick = 0.6 + 0.4 * std::sin(2 * M_PI * t * 2);
   for (double y : {13.0, 35.0}) {
-    Glow(cr, 8, y, 8 * flick + 3, {0.3, 0.7, 1}, 0.8);
-    double f[] = {12, y - 3, 12 - 9 * flick, y, 12, y + 3};
+    Glow(cr, 10, y, 6 * flick + 3, {0.3, 0.7, 1}, 0.8);
+    double f[] = {12, y - 3, 12 - 8 * flick, y, 12, y + 3};
     Polygon(cr, f, 3);
     SetColour(cr, {0.85, 1, 1});
     cairo_fill(cr);
@@ -289,8 +289,8 @@ void Spaceship(cairo_t* cr, int frame, double t)
   // fuselage
   cairo_move_to(cr, 16, 20);
   cairo_line_to(cr, 44, 19);
-  cairo_curve_to(cr, 54, 20, 60, 22, 63, 24);
-  cairo_curve_to(cr, 60, 26, 54, 28, 44, 29);
+  cairo_curve_to(cr, 54, 20, 59, 22, 61.5, 24);
+  cairo_curve_to(cr, 59, 26, 54, 28, 44, 29);
   cairo_line_to(cr, 16, 28);
   cairo_close_path(cr);
   FillOutlined(cr, Vertical(19, 29, {0.95, 0.95, 1}, {0.35, 0.38, 0.5}));
@@ -319,15 +319,24 @@ void RoboticHand(cairo_t* cr, int frame, double)
   // arm
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_move_to(cr, 66, 0);
+  Glow(cr, 60, 5, 4, {0.3, 0.7, 1}, 0.4 + 0.5 * (frame % 2));
+  cairo_move_to(cr, 55, 6);
   cairo_line_to(cr, 35, 12);
   Stroke(cr, {0.05, 0.05, 0.08}, 8);
-  cairo_move_to(cr, 66, 0);
+  cairo_move_to(cr, 55, 6);
   cairo_line_to(cr, 35, 12);
   Stroke(cr, {0.55, 0.58, 0.66}, 6);
-  cairo_move_to(cr, 66, -1.5);
+  cairo_move_to(cr, 55, 4.5);
   cairo_line_to(cr, 35, 10.5);
   Stroke(cr, {0.95, 0.95, 1}, 1.2, 0.8);
+  // the drive hub that flies the hand
+  cairo_arc(cr, 56, 6.5, 5.6, 0, 2 * M_PI);
+  SetColour(cr, {0.04, 0.04, 0.07});
+  cairo_fill(cr);
+  Sphere(cr, 56, 6.5, 4.8, {0.5, 0.55, 0.65});
+  cairo_arc(cr, 56, 6.5, 1.8, 0, 2 * M_PI);
+  SetColour(cr, {0.4, 0.85, 1});
+  cairo_fill(cr);
   // claws: two big fingers closing round the grip, drawn behind the palm
   const double deg = M_PI / 180;
   for (int side = 0; side < 2; ++side) {
@@ -406,7 +415,7 @@ void Meteorite(cairo_t* cr, int frame, double t, bool ice)
         double a = 2 * M_PI * i / 48;
         double n = 0.6 * std::sin(6 * a + turn * 3 + layer) + 0.4 * std::sin(9 * a - turn * 6);
         double r = base + 1.4 * n;
-        double x = cx + r * 1.25 * std::cos(a), y = cy + std::min(r, 11.5) * std::sin(a);
+        double x = cx + r * 1.25 * std::cos(a), y = cy + std::min(r, 10.8) * std::sin(a);
         if (i == 0)
           cairo_move_to(cr, x, y);
         else
@@ -476,10 +485,10 @@ void Meteorite(cairo_t* cr, int frame, double t, bool ice)
 void Turbine(cairo_t* cr, int, double t)
 {
   double cx = 16, cy = 16;
-  cairo_arc(cr, cx, cy, 15.3, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, 14.9, 0, 2 * M_PI);
   SetColour(cr, {0.03, 0.03, 0.06});
   cairo_fill(cr);
-  cairo_arc(cr, cx, cy, 14.5, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, 14.2, 0, 2 * M_PI);
   cairo_new_sub_path(cr);
   cairo_arc_negative(cr, cx, cy, 11.5, 2 * M_PI, 0);
   cairo_pattern_t* ring = cairo_pattern_create_linear(2, 2, 30, 30);

@@ -119,10 +119,10 @@ void Engine(cairo_t* cr)
 
 void EngineFlame(cairo_t* cr, int frame)
 {
-  const double len[3] = {27, 22, 25};
+  const double len[3] = {21, 17, 19};
   const double wob[3] = {0, 1.2, -1.0};
   double l = len[frame];
-  Glow(cr, 9, 15, 14, {0.2, 0.5, 1}, 0.5);
+  Glow(cr, 14, 15, 13, {0.2, 0.5, 1}, 0.5);
   for (int layer = 0; layer < 3; ++layer) {
     double s = 1 - layer * 0.3;
     cairo_move_to(cr, 6, 15 - 8 * s);

@@ -16,7 +16,7 @@ void Missile(cairo_t* cr, int frame)
 {
   assetgen::AssetRandom rnd(700 + frame);
   // exhaust flame, flickering in length
-  double len = 10 + 4 * (0.5 + 0.5 * std::sin(frame * 2 * M_PI / 10 * 3)) + rnd.Range(0, 2);
+  double len = 9 + 3 * (0.5 + 0.5 * std::sin(frame * 2 * M_PI / 10 * 3)) + rnd.Range(0, 1.5);
   Glow(cr, 42, 10, 9, {1, 0.5, 0.1}, 0.6);
   double flame[] = {38, 6.5, 38 + len * 0.6, 8, 38 + len, 10, 38 + len * 0.6, 12, 38, 13.5};
   Polygon(cr, flame, 5);
@@ -138,11 +138,11 @@ void InvertingShot(cairo_t* cr, int frame)
   for (int k = 0; k < 2; ++k) {
     double a = -turn + k * M_PI;
     cairo_new_path(cr);
-    cairo_arc(cr, 10, 10, 8.3, a, a + 1.8);
+    cairo_arc(cr, 10, 10, 7, a, a + 1.8);
     SetColour(cr, {1, 0.6, 1});
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    double ex = 10 + 8.3 * std::cos(a + 1.8), ey = 10 + 8.3 * std::sin(a + 1.8);
+    double ex = 10 + 7 * std::cos(a + 1.8), ey = 10 + 7 * std::sin(a + 1.8);
     double tx = -std::sin(a + 1.8), ty = std::cos(a + 1.8);
     double nx = std::cos(a + 1.8), ny = std::sin(a + 1.8);
     double head[] = {ex + tx * 2.6, ey + ty * 2.6, ex + nx * 1.8, ey + ny * 1.8,
@@ -165,10 +165,10 @@ void FreezingShot(cairo_t* cr, int frame)
     double a = turn + i * M_PI / 3;
     double ca = std::cos(a), sa = std::sin(a);
     cairo_move_to(cr, 10, 10);
-    cairo_line_to(cr, 10 + 9 * ca, 10 + 9 * sa);
+    cairo_line_to(cr, 10 + 7.7 * ca, 10 + 7.7 * sa);
     for (double side : {-1.0, 1.0}) {
       double b = a + side * 0.75;
-      double mx = 10 + 5.5 * ca, my = 10 + 5.5 * sa;
+      double mx = 10 + 5 * ca, my = 10 + 5 * sa;
       cairo_move_to(cr, mx, my);
       cairo_line_to(cr, mx + 3 * std::cos(b), my + 3 * std::sin(b));
     }
