@@ -167,6 +167,36 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   Context c = NewContext(s);
   cairo_t* cr = c.get();
   StarField(cr, kFarWallX, kTopWallY, 600, 350, 220, look.nebula.seed + 50, 0.55);
+  // A dim distant planet gives each level its own landmark.
+  {
+    assetgen::AssetRandom rnd(look.nebula.seed * 13 + 5);
+    const double px = rnd.Range(120, 520), py = rnd.Range(140, 390), pr = rnd.Range(16, 38);
+    const Rgb g = look.nebula.gasA;
+    cairo_arc(cr, px, py, pr, 0, 2 * M_PI);
+    cairo_pattern_t* body = cairo_pattern_create_radial(px - pr * 0.4, py - pr * 0.4, pr * 0.1, px, py, pr);
+    cairo_pattern_add_color_stop_rgb(body, 0, 0.15 + 0.3 * g.r, 0.15 + 0.3 * g.g, 0.15 + 0.3 * g.b);
+    cairo_pattern_add_color_stop_rgb(body, 0.8, 0.03 + 0.1 * g.r, 0.03 + 0.1 * g.g, 0.04 + 0.1 * g.b);
+    cairo_pattern_add_color_stop_rgb(body, 1, 0.01, 0.01, 0.02);
+    cairo_set_source(cr, body);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    cairo_arc(cr, px, py, pr - 0.5, 0.9 * M_PI, 1.6 * M_PI);
+    cairo_set_line_width(cr, 1);
+    SetRgb(cr, look.neon, 0.35);
+    cairo_stroke(cr);
+    if (index % 2) {
+      // Odd levels' planets wear a thin ring.
+      cairo_save(cr);
+      cairo_translate(cr, px, py);
+      cairo_rotate(cr, -0.35);
+      cairo_scale(cr, 1.0, 0.28);
+      cairo_arc(cr, 0, 0, pr * 1.7, 0, 2 * M_PI);
+      cairo_restore(cr);
+      cairo_set_line_width(cr, 1.5);
+      SetRgb(cr, look.neon, 0.18);
+      cairo_stroke(cr);
+    }
+  }
   // Vignette towards the corners of the field.
   cairo_pattern_t* v = cairo_pattern_create_radial(340, 265, 120, 340, 265, 420);
   cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
