@@ -37,8 +37,12 @@ void NormalBall(cairo_t* cr, double d, int frame)
     if (std::cos(a) < 0) continue;
     cairo_save(cr);
     cairo_translate(cr, c, c);
+    // the front half of one meridian: a half ellipse on the side it turns towards
     cairo_scale(cr, std::max(0.05, std::fabs(s)), 1);
-    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    if (s >= 0)
+      cairo_arc(cr, 0, 0, r, -M_PI / 2, M_PI / 2);
+    else
+      cairo_arc(cr, 0, 0, r, M_PI / 2, 1.5 * M_PI);
     cairo_restore(cr);
     SetColour(cr, {0.35, 0.95, 1.0}, 0.35 + 0.45 * std::cos(a));
     cairo_stroke(cr);
