@@ -13,6 +13,7 @@ PACKAGES=(
   # tests
   libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
   clang libclang-rt-14-dev sox
+  evilwm
 )
 
 missing=()
