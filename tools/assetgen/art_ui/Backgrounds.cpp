@@ -161,9 +161,10 @@ void FieldGlow(cairo_t* cr, Rgb neon)
 void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& look)
 {
   Surface s = NewSurface(640, 480);
-  // Full-screen nebula first; the frame covers its edges and the playfield
-  // keeps it dimmed so that bricks and balls stand out.
-  PaintNebula(s.get(), 0, 0, 640, 480, look.nebula, 0.42);
+  // The nebula only where the opaque frame leaves it visible, dimmed so that
+  // bricks and balls stand out.
+  PaintNebula(s.get(), kFarWallX - 6, kTopWallY - 4, 646 - kFarWallX, kBottomWallY - kTopWallY + 8,
+              look.nebula, 0.42);
   Context c = NewContext(s);
   cairo_t* cr = c.get();
   StarField(cr, kFarWallX, kTopWallY, 600, 350, 220, look.nebula.seed + 50, 0.55);
