@@ -10,7 +10,8 @@ case "$preset" in
   asan)
     # sdl12-compat keeps one allocation of its video mode until exit; that is
     # its own and suppressed. Full stacks for everything else.
-    export ASAN_OPTIONS="fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    ASAN_OPTIONS="fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    export ASAN_OPTIONS
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     ;;
@@ -21,5 +22,11 @@ case "$preset" in
 esac
 bash scripts/install-deps.sh
 cmake --preset "$preset"
-cmake --build --preset "$preset" --parallel "$(nproc)"
+# The build runs the asset generators; a one-shot generator's unfreed memory
+# is not worth failing a build for, its memory errors still are.
+if [ "$preset" = asan ]; then
+  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" cmake --build --preset "$preset" --parallel "$(nproc)"
+else
+  cmake --build --preset "$preset" --parallel "$(nproc)"
+fi
 ctest --preset "$preset"

@@ -1,6 +1,5 @@
 #include "app/Input.h"
 
-#include <cstring>
 #include <vector>
 
 #include "app/Globals.h"

@@ -6,7 +6,13 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "app/Input.h"
+#include "app/Platform.h"
+#include "app/PlayerFiles.h"
 #include "app/Shell.h"
+#include "frontend/MainMenu.h"
+#include "game/BrixarGame.h"
+#include "levels/LevelEditor.h"
 
 namespace {
 
@@ -120,6 +126,67 @@ TEST(FrameTiming, SleepFillsTheSixtiethOfASecond)
                {1000, 1016, 0},  {1000, 1040, 0},  {0xFFFFFFF0u, 0xFFFFFFF4u, 12}};
   for (const Case& c : cases)
     EXPECT_EQ(SleepAfterFrame(c.start, c.now), c.sleep) << c.start << " " << c.now;
+}
+
+// The screen transitions that need no drawing: the end of a game and the
+// editor's way back.
+class DispatchTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    StartScriptedPlatform();
+    CreateKeyArrays(SDLK_LAST);
+    for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
+    PumpInput();
+    LeftButton = false;
+    MainMenu.screen = TopMenu;
+    MainMenu.nameEntryActive = false;
+    for (HighScoreEntry& entry : HighScoreTable) entry.score = 1000;
+  }
+  void TearDown() override { FreeKeyArrays(); }
+  LevelEditor editor;
+};
+
+TEST_F(DispatchTest, ResultEntersTheTableOnlyAboveTheTenthScore)
+{
+  struct Case {
+    int score;
+    bool entered;
+  } cases[] = {{999, false}, {1000, false}, {1001, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    BrixarGame.score = c.score;
+    BrixarGame.level = 4;
+    ScreenState = Result;
+    DispatchScreen(editor);
+    EXPECT_EQ(ScreenState, Menu) << c.score;
+    EXPECT_EQ(MainMenu.nameEntryActive, c.entered) << c.score;
+    EXPECT_EQ(MainMenu.screen, c.entered ? HighScoreScreen : TopMenu) << c.score;
+    EXPECT_EQ(HighScoreTable[0].score, c.entered ? 1001 : 1000) << c.score;
+  }
+}
+
+TEST_F(DispatchTest, EditorLeavesByItsButtonOrWhileEscapeIsHeld)
+{
+  ScreenState = Editor;
+  MouseX = 320;
+  MouseY = 240;
+  LeftButton = true;
+  DispatchScreen(editor);
+  EXPECT_EQ(ScreenState, Editor) << "a click away from the button";
+
+  MouseX = 520;
+  MouseY = 420;
+  DispatchScreen(editor);
+  EXPECT_EQ(ScreenState, Menu);
+  EXPECT_FALSE(LeftButton) << "the click is used up";
+
+  ScreenState = Editor;
+  SetKeptKey(SDLK_ESCAPE, true);
+  PumpInput();
+  PumpInput();  // held, no longer a change
+  DispatchScreen(editor);
+  EXPECT_EQ(ScreenState, Menu);
 }
 
 }  // namespace
