@@ -60,6 +60,13 @@ grep -q "^Couldn't initialize SDL-audio: " "$WORK/noaudio.out" || fail "no audio
 grep -q "^  continuing without audio support\.$" "$WORK/noaudio.out" || fail "no continuation line"
 grep -q "^Loading module" "$WORK/noaudio.out" && fail "music loaded without audio"
 
+# A script with a mistake stops before anything starts, naming the line.
+printf '0 seed 1\n5 jump 3\n' >"$WORK/bad.txt"
+rc=$(run badscript "$GAME" --script "$WORK/bad.txt")
+[ "$rc" = 2 ] || fail "bad script: exit code $rc"
+grep -q "line 2: unknown command 'jump'" "$WORK/badscript.out" || fail "bad script: no line named"
+grep -q "^Opening resource file" "$WORK/badscript.out" && fail "bad script: the game went on"
+
 # First run: both player files are missing, which is reported, and written at exit.
 rc=$(run first "$GAME" --script "$WORK/quit.txt" -w --save-files)
 [ "$rc" = 0 ] || fail "first run: exit code $rc"
