@@ -366,20 +366,6 @@ void MovableBrick(cairo_t* cr, bool up, bool down)
   }
 }
 
-void Spiral(cairo_t* cr, double cx, double cy, double r, double turn)
-{
-  cairo_new_path(cr);
-  for (int i = 0; i <= 40; ++i) {
-    double t = i / 40.0;
-    double a = turn + t * 3.2 * M_PI;
-    double rr = r * (0.15 + 0.85 * t);
-    if (i == 0)
-      cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    else
-      cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-  }
-}
-
 void Snowflake(cairo_t* cr, double cx, double cy, double r, double turn)
 {
   for (int i = 0; i < 6; ++i) {
@@ -419,7 +405,7 @@ void CannonBrick(cairo_t* cr, bool freezing)
     SetColour(cr, {0.08, 0.02, 0.1});
     cairo_fill(cr);
     Sphere(cr, 9, 15, 6.2, {0.75, 0.2, 0.75});
-    Spiral(cr, 9, 15, 4.6, 0);
+    SpiralPath(cr, 9, 15, 4.6, 0, 1.6);
     SetColour(cr, {1, 0.85, 1});
     cairo_set_line_width(cr, 1.1);
     cairo_stroke(cr);

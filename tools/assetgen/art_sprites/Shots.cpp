@@ -110,28 +110,13 @@ void LaserBeam(cairo_t* cr, double length)
   Glow(cr, 4, 10, 3.5, {1, 1, 1}, 1);
 }
 
-void Spiral(cairo_t* cr, double cx, double cy, double r, double turn)
-{
-  cairo_new_path(cr);
-  for (int i = 0; i <= 40; ++i) {
-    double s = i / 40.0;
-    double a = turn + s * 3.4 * M_PI;
-    double rr = r * (0.12 + 0.88 * s);
-    double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
-    if (i == 0)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
-  }
-}
-
 // Inverting shot: a round magenta orb with a turning spiral and two curved arrows.
 void InvertingShot(cairo_t* cr, int frame)
 {
   double turn = frame * 2 * M_PI / 5;
   Glow(cr, 10, 10, 10, {1, 0.2, 0.9}, 0.6);
   Sphere(cr, 10, 10, 6.5, {0.75, 0.15, 0.7});
-  Spiral(cr, 10, 10, 5.2, turn);
+  SpiralPath(cr, 10, 10, 5.2, turn, 1.7);
   SetColour(cr, {1, 0.85, 1});
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);

@@ -255,6 +255,21 @@ void StarPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, i
   cairo_close_path(cr);
 }
 
+void SpiralPath(cairo_t* cr, double cx, double cy, double r, double turn, double turns)
+{
+  cairo_new_path(cr);
+  for (int i = 0; i <= 40; ++i) {
+    double s = i / 40.0;
+    double a = turn + s * turns * 2 * M_PI;
+    double rr = r * (0.12 + 0.88 * s);
+    double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
+  }
+}
+
 void HexagonPath(cairo_t* cr, double cx, double cy, double r, double turn)
 {
   for (int i = 0; i < 6; ++i) {

@@ -54,6 +54,8 @@ void Polygon(cairo_t* cr, const double* xy, int points);
 // Star with n points between the two radii, first point straight up after `turn` radians.
 void StarPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int n,
               double turn);
+// Open spiral from the centre outwards, `turns` full turns.
+void SpiralPath(cairo_t* cr, double cx, double cy, double r, double turn, double turns);
 void HexagonPath(cairo_t* cr, double cx, double cy, double r, double turn);
 // Soft radial light that fades to nothing at radius r.
 void Glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
