@@ -150,6 +150,41 @@ TEST_F(VideoModes, SetupVideoLogsFlagsModeAndDriver)
   FreeImages();
 }
 
+TEST_F(VideoModes, EveryResetReloadsTheImages)
+{
+  const std::string dir = MakeTempDir("reset");
+  const std::string pack = WriteTestPack(dir, {{"transp.png", MakeBmpBytes(160, 120, 200, 100, 50)}});
+  CaptureOutput([&] { ResourcePack.Open(pack.c_str()); });
+  UseOpenGL = false;
+  Fullscreen = false;
+  DepthIndex = 0;
+  CaptureOutput([] { SetupVideo(); });
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    Fullscreen = !Fullscreen;
+    std::string log = CaptureOutput([] { ResetVideo(); });
+    EXPECT_NE(log.find("Opening 'transp.png' resource... done.\n"), std::string::npos);
+    ASSERT_TRUE(Images[ImgTransp]);
+    EXPECT_FALSE(Images[ImgBalls]);  // not in this pack: the slot stays empty
+    EXPECT_EQ(Images[ImgTransp]->format->BitsPerPixel, 32);
+    ClearScreen();
+    DimScreen();
+    SDL_LockSurface(ScreenSurface);
+    Uint32 corner = reinterpret_cast<const Uint32*>(
+        static_cast<const Uint8*>(ScreenSurface->pixels) + 479 * ScreenSurface->pitch)[639];
+    SDL_UnlockSurface(ScreenSurface);
+    Uint8 r, g, b;
+    SDL_GetRGB(corner, ScreenSurface->format, &r, &g, &b);
+    EXPECT_EQ(r, 200);
+    EXPECT_EQ(b, 50);
+  }
+  EXPECT_EQ(requestedFlags.back() & SDL_FULLSCREEN, 0u);
+  FreeImages();
+  EXPECT_FALSE(Images[ImgTransp]);
+  ResourcePack.directory.clear();
+  ResourcePack.path.clear();
+}
+
 TEST(Presenter, PictureFitsWithItsAspect)
 {
   struct Case {
