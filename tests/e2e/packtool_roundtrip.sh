@@ -56,6 +56,9 @@ cmp -s "$src/balls.png" "$WORK/one/balls.png" || fail "extracted balls.png diffe
 expect_fail "unknown member" "no member 'balls.PNG'" "$PACK" extract "$WORK/a.pak" balls.PNG -o "$WORK/x"
 expect_fail "missing folder" "is not a directory" "$PACK" build "$WORK/c.pak" "$WORK/nothing"
 expect_fail "missing pack" "cannot open" "$PACK" list "$WORK/nothing.pak"
+mkdir -p "$WORK/long"
+: >"$WORK/long/$(printf 'n%.0s' $(seq 100))"
+expect_fail "name too long" "longer than 99 characters" "$PACK" build "$WORK/c.pak" "$WORK/long"
 [ -e "$WORK/c.pak" ] && fail "a failed build left a pack"
 
 head -c 300 "$WORK/a.pak" >"$WORK/cut.pak"
