@@ -81,7 +81,7 @@ bool CGlPresenter::Open(int bpp, bool fullscreen, int desktopW, int desktopH)
   return true;
 }
 
-void CGlPresenter::Present()
+void CGlPresenter::Draw()
 {
   if (!open) return;
   SDL_Surface* f = frame.get();
@@ -104,6 +104,12 @@ void CGlPresenter::Present()
   glTexCoord2f(0, 1);
   glVertex2f(0, 1);
   glEnd();
+}
+
+void CGlPresenter::Present()
+{
+  if (!open) return;
+  Draw();
   SDL_GL_SwapBuffers();
 }
 

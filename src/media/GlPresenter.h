@@ -23,7 +23,9 @@ public:
   // screen, where the quad does the scaling) and the frame surface. False,
   // with SDL's error text set, when no context can be had.
   bool Open(int bpp, bool fullscreen, int desktopW, int desktopH);
-  // Uploads the frame and swaps.
+  // Uploads the frame and draws it into the back buffer.
+  void Draw();
+  // Draw, then swap.
   void Present();
   // Drops the texture and the frame surface (while the context still lives).
   void Close();

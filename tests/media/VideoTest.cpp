@@ -1,4 +1,5 @@
 // The video mode fallback, image loading and the sprite helpers.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -344,6 +345,75 @@ TEST(VideoEnvironment, SoftwareSwitchesOnlyWhereUnset)
   clear();
   for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
   UseOpenGL = savedOpenGl;
+}
+
+}  // namespace
+
+namespace {
+
+// The presenter on a real (software) OpenGL context: the offscreen driver
+// has one where the dummy driver has none.
+class OpenGlPresenter : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen driver: " << SDL_GetError();
+  }
+
+  void TearDown() override
+  {
+    presenter.Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ScreenSurface = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
+  }
+
+  // Left half red, right half blue, one green pixel in the top-left corner.
+  void PaintFrame()
+  {
+    SDL_Surface* f = presenter.Frame();
+    SDL_Rect left = {0, 0, 320, 480}, right = {320, 0, 320, 480}, corner = {0, 0, 1, 1};
+    SDL_FillRect(f, &left, SDL_MapRGB(f->format, 255, 0, 0));
+    SDL_FillRect(f, &right, SDL_MapRGB(f->format, 0, 0, 255));
+    SDL_FillRect(f, &corner, SDL_MapRGB(f->format, 0, 255, 0));
+  }
+
+  // The colour drawn at (x, y) counted from the top of the drawable.
+  Uint32 ReadBack(int x, int y)
+  {
+    Uint8 rgba[4] = {};
+    glReadPixels(x, presenter.window->h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return rgba[0] << 16 | rgba[1] << 8 | rgba[2];
+  }
+
+  CGlPresenter presenter;
+};
+
+TEST_F(OpenGlPresenter, QuadShowsTheFrameWithBars)
+{
+  if (!presenter.Open(32, false, 0, 0)) GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
+  ASSERT_EQ(presenter.Frame()->w, 640);
+  PaintFrame();
+  presenter.Draw();
+  EXPECT_EQ(ReadBack(0, 0), 0x00FF00u);
+  EXPECT_EQ(ReadBack(1, 0), 0xFF0000u);
+  EXPECT_EQ(ReadBack(319, 240), 0xFF0000u);
+  EXPECT_EQ(ReadBack(320, 240), 0x0000FFu);
+  EXPECT_EQ(ReadBack(639, 479), 0x0000FFu);
+
+  // A square full screen: the picture keeps 4:3 between black bars.
+  if (!presenter.Open(32, true, 800, 800)) GTEST_SKIP() << "no full-screen context: " << SDL_GetError();
+  ASSERT_EQ(presenter.window->w, 800);
+  ASSERT_EQ(presenter.window->h, 800);
+  PaintFrame();
+  presenter.Draw();
+  EXPECT_EQ(ReadBack(400, 50), 0u);
+  EXPECT_EQ(ReadBack(400, 750), 0u);
+  EXPECT_EQ(ReadBack(100, 400), 0xFF0000u);
+  EXPECT_EQ(ReadBack(700, 400), 0x0000FFu);
 }
 
 }  // namespace
