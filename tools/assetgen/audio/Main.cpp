@@ -1,5 +1,6 @@
 // Generator for the audio asset group: argv[1] = pack member folder,
-// argv[2] = folder of loose files (music), argv[3] = this group's source folder.
+// argv[2] = folder of loose files (music), argv[3] = this group's source folder;
+// an optional "--skip-ogg" leaves out the two slow Ogg tracks (for tests).
 //
 // Writes the sixteen effects into the pack folder, and beside the pack the two
 // in-game tracks as Ogg Vorbis and the menu track as an S3M module, all from
@@ -17,14 +18,15 @@
 int main(int argc, char** argv)
 {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s PAKDIR RESDIR SRCDIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PAKDIR RESDIR SRCDIR [--skip-ogg]\n", argv[0]);
     return 2;
   }
   const std::string pakDir = argv[1], resDir = argv[2], srcDir = argv[3];
+  const bool skipOgg = argc > 4 && std::string(argv[4]) == "--skip-ogg";
   audio::WriteEffects(pakDir);
 
   const char* tracks[] = {"module01", "module02"};
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 2 && !skipOgg; ++i) {
     audio::Song song = audio::LoadSong(srcDir + "/songs/" + tracks[i] + ".txt");
     audio::StereoBuffer music = audio::RenderSong(song);
     audio::WriteOgg(resDir + "/" + tracks[i] + ".ogg", music, 0.4f, 0x42520000 + i + 1, song.title);

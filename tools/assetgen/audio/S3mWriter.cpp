@@ -118,7 +118,7 @@ uint8_t ModuleNote(int midi, int base)
   return static_cast<uint8_t>(((n / 12) << 4) | (n % 12));
 }
 
-constexpr uint8_t NoteCut = 254;
+constexpr uint8_t CommandVolumeSlide = 4;  // D
 constexpr uint8_t CommandArpeggio = 10;  // J
 
 }  // namespace
@@ -221,7 +221,7 @@ std::vector<uint8_t> BuildS3m(const Song& song)
       for (size_t c = 0; c < song.channels.size(); ++c) {
         const Channel& chan = song.channels[c];
         const Cell& cell = pat.cells[c][r];
-        if (!cell.HasNote() && !cell.release) continue;
+        if (!cell.HasNote() && !cell.release && !cell.volumeOnly) continue;
         int ins = cell.instrument >= 0 ? cell.instrument : chan.instrument;
         int base = samples[ins].base;
         int vol = static_cast<int>(std::lround(
@@ -230,6 +230,11 @@ std::vector<uint8_t> BuildS3m(const Song& song)
         for (int v = 0; v < chan.voices; ++v) {
           int mc = firstVoice[c] + v;
           if (mc >= moduleChannels) break;
+          if (cell.volumeOnly) {
+            b.push_back(static_cast<uint8_t>(mc | 64));
+            b.push_back(static_cast<uint8_t>(std::clamp(vol, 0, 64)));
+            continue;
+          }
           bool sounds = cell.HasNote() && (v == 0 || (v < static_cast<int>(cell.chord.size()) && !arpeggio));
           if (sounds) {
             bool withFx = arpeggio;
@@ -242,9 +247,11 @@ std::vector<uint8_t> BuildS3m(const Song& song)
               b.push_back(static_cast<uint8_t>((std::min(cell.chord[1], 15) << 4) | std::min(cell.chord[2 % cell.chord.size()], 15)));
             }
           } else {
-            b.push_back(static_cast<uint8_t>(mc | 32));
-            b.push_back(NoteCut);
-            b.push_back(0);
+            // Released: slide the volume to nothing within the row rather
+            // than cutting the sample off with a click.
+            b.push_back(static_cast<uint8_t>(mc | 128));
+            b.push_back(CommandVolumeSlide);
+            b.push_back(0x0F);
           }
         }
       }

@@ -231,7 +231,9 @@ struct NoteEvent {
   double start, gate;
   std::vector<double> hz;
   double stepSeconds;
-  double velocity;
+  // Volume over the note's life (seconds from its start, 0..1); changes
+  // from the volume column glide over one row instead of stepping.
+  std::vector<std::pair<double, double>> volume;
 };
 
 }  // namespace
@@ -254,6 +256,14 @@ StereoBuffer RenderSong(const Song& song)
       for (size_t ch = 0; ch < song.channels.size(); ++ch) {
         const Cell& cell = pat.cells[ch][r];
         const Channel& chan = song.channels[ch];
+        if (cell.volumeOnly) {
+          for (size_t e : open[ch]) {
+            auto& points = events[e].volume;
+            points.push_back({now - events[e].start, points.back().second});
+            points.push_back({now - events[e].start + rowSec, cell.volume / 64.0});
+          }
+          continue;
+        }
         if (!cell.HasNote() && !cell.release) continue;
         closeAll(ch, now);
         if (!cell.HasNote()) continue;
@@ -262,12 +272,12 @@ StereoBuffer RenderSong(const Song& song)
         if (chan.voices == 1 || cell.chord.size() == 1) {
           std::vector<double> hz;
           for (int step : cell.chord) hz.push_back(MidiToHz(cell.note + step));
-          events.push_back({static_cast<int>(ch), ins, now, 0.0, hz, tick, vel});
+          events.push_back({static_cast<int>(ch), ins, now, 0.0, hz, tick, {{0.0, vel}}});
           open[ch].push_back(events.size() - 1);
         } else {
           for (size_t k = 0; k < cell.chord.size() && k < static_cast<size_t>(chan.voices); ++k) {
             events.push_back({static_cast<int>(ch), ins, now, 0.0, {MidiToHz(cell.note + cell.chord[k])},
-                              0.0, vel});
+                              0.0, {{0.0, vel}}});
             open[ch].push_back(events.size() - 1);
           }
         }
@@ -285,7 +295,10 @@ StereoBuffer RenderSong(const Song& song)
     const Instrument& ins = song.instruments[e.instrument];
     const Channel& chan = song.channels[e.channel];
     Buffer v = RenderVoice(ins, e.hz, e.hz.size() > 1 ? e.stepSeconds : 0.0, e.gate, seed += 7919);
-    double gain = ins.Get("vol", 0.5) * chan.gain * e.velocity;
+    if (e.volume.size() > 1)
+      for (size_t i = 0; i < v.size(); ++i)
+        v[i] *= static_cast<float>(Curve(e.volume, static_cast<double>(i) / SampleRate));
+    double gain = ins.Get("vol", 0.5) * chan.gain * (e.volume.size() > 1 ? 1.0 : e.volume[0].second);
     double pan = std::clamp(chan.pan + ins.Get("pan", 0.0), -1.0, 1.0);
     double gl = gain * std::cos((pan + 1.0) * Pi / 4.0), gr = gain * std::sin((pan + 1.0) * Pi / 4.0);
     double ds = ins.Get("delay", 0.0) * gain, rs = ins.Get("reverb", 0.0) * gain;

@@ -90,6 +90,10 @@ struct Parser {
       c.volume = static_cast<int>(v);
       tok = tok.substr(0, at);
     }
+    if (tok.empty()) {
+      c.volumeOnly = true;
+      return c;
+    }
     if (tok == ".") return c;
     if (tok == "-") {
       c.release = true;

@@ -13,7 +13,8 @@
 // A cell is "." (nothing new), "-" (release the note), a note such as c4,
 // f#3 or bb2 with an optional chord (":m", ":M", ":7", ":m7", ":M7", ":5",
 // ":s4", ":s2", ":add9"), or a hit token; any of these may end in "@V" for a
-// volume 0..64. "|" separates bars; "*N" after a bar plays it N times in all;
+// volume 0..64; "@V" alone changes the volume of the notes playing (a
+// tracker's volume column, used for fades). "|" separates bars; "*N" after a bar plays it N times in all;
 // "= NAME" copies the channel's rows from the earlier pattern NAME. Each
 // channel of a pattern gives all 64 rows or none (silence), possibly spread
 // over several lines.
@@ -40,6 +41,7 @@ struct Cell {
   int instrument = -1;  // from a hit token; -1 = the channel's own instrument
   std::vector<int> chord;  // intervals above the note, including 0
   int volume = 64;      // 0..64
+  bool volumeOnly = false;  // "@V" with no note: set the playing notes' volume
   bool HasNote() const { return note >= 0; }
 };
 

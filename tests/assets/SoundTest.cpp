@@ -1,0 +1,211 @@
+// The sixteen sound effects as the build wrote them into the pack folder.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace {
+
+const std::string PakDir = BRIXAR_BINARY_DIR "/assets/pak/";
+
+struct Wav {
+  bool ok = false;
+  std::string error;
+  int channels = 0, rate = 0, bits = 0, format = 0;
+  std::vector<double> samples;  // first channel, -1..1
+  double Seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0.0; }
+};
+
+uint32_t Le(const std::string& b, size_t at, int bytes)
+{
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+
+// Our own reader: walks the RIFF chunks, so it does not depend on the writer's layout.
+Wav ReadWav(const std::string& path)
+{
+  Wav w;
+  std::string b = ReadWholeFile(path);
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) {
+    w.error = "not a RIFF WAVE file";
+    return w;
+  }
+  size_t at = 12;
+  bool haveFormat = false;
+  while (at + 8 <= b.size()) {
+    std::string id = b.substr(at, 4);
+    size_t size = Le(b, at + 4, 4);
+    if (at + 8 + size > b.size()) {
+      w.error = "chunk " + id + " runs past the end";
+      return w;
+    }
+    if (id == "fmt " && size >= 16) {
+      w.format = static_cast<int>(Le(b, at + 8, 2));
+      w.channels = static_cast<int>(Le(b, at + 10, 2));
+      w.rate = static_cast<int>(Le(b, at + 12, 4));
+      w.bits = static_cast<int>(Le(b, at + 22, 2));
+      haveFormat = true;
+    } else if (id == "data" && haveFormat && w.bits == 16 && w.channels > 0) {
+      size_t frames = size / (2 * w.channels);
+      for (size_t i = 0; i < frames; ++i)
+        w.samples.push_back(static_cast<int16_t>(Le(b, at + 8 + i * 2 * w.channels, 2)) / 32768.0);
+      w.ok = true;
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (!w.ok && w.error.empty()) w.error = "no 16-bit data chunk after a format chunk";
+  return w;
+}
+
+double PeakDb(const std::vector<double>& s)
+{
+  double peak = 0.0;
+  for (double v : s) peak = std::max(peak, std::fabs(v));
+  return peak > 0.0 ? 20.0 * std::log10(peak) : -200.0;
+}
+
+// Loudness as the ear takes it for short sounds: RMS of the loudest 50 ms.
+double LoudestRmsDb(const std::vector<double>& s, int rate)
+{
+  size_t window = static_cast<size_t>(rate / 20);
+  double best = 0.0, sum = 0.0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    sum += s[i] * s[i];
+    if (i >= window) sum -= s[i - window] * s[i - window];
+    best = std::max(best, sum / static_cast<double>(std::min(window, i + 1)));
+  }
+  return best > 0.0 ? 10.0 * std::log10(best) : -200.0;
+}
+
+struct EffectRow {
+  const char* member;
+  double minSeconds, maxSeconds;
+  bool loops;
+};
+
+// What each event needs: the hum loops, the kamikaze drone lasts a while,
+// everything played in numbers stays short.
+const EffectRow Effects[] = {
+    {"snd_electric.wav", 1.0, 2.0, true},  {"snd_applause.wav", 0.5, 2.5, false},
+    {"snd_patrol.wav", 3.0, 5.0, false},   {"snd_turbine.wav", 0.5, 3.0, false},
+    {"snd_click.wav", 0.01, 0.2, false},   {"snd_over.wav", 0.01, 0.15, false},
+    {"snd_impact1.wav", 0.1, 1.0, false},  {"snd_impact2.wav", 0.03, 0.25, false},
+    {"snd_laser.wav", 0.05, 0.5, false},   {"snd_bonusup.wav", 0.2, 1.0, false},
+    {"snd_bonusnew.wav", 0.1, 0.6, false}, {"snd_paddle.wav", 0.05, 0.3, false},
+    {"snd_missile.wav", 0.3, 1.5, false},  {"snd_plasma.wav", 0.1, 0.6, false},
+    {"snd_lostball.wav", 0.5, 2.0, false}, {"snd_explode.wav", 0.2, 1.0, false},
+};
+
+class SoundTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite()
+  {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mixerOpen = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0;
+  }
+  static void TearDownTestSuite()
+  {
+    if (mixerOpen) Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  static bool mixerOpen;
+};
+
+bool SoundTest::mixerOpen = false;
+
+TEST_F(SoundTest, EveryEffectDecodesWithTheMixer)
+{
+  ASSERT_TRUE(mixerOpen) << Mix_GetError();
+  for (const EffectRow& row : Effects) {
+    SCOPED_TRACE(row.member);
+    Mix_Chunk* chunk = Mix_LoadWAV((PakDir + row.member).c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    Wav w = ReadWav(PakDir + row.member);
+    // The mixer holds 44.1 kHz stereo 16-bit: four bytes a frame.
+    EXPECT_EQ(chunk->alen, w.samples.size() * 4);
+    Mix_FreeChunk(chunk);
+  }
+}
+
+TEST_F(SoundTest, EveryEffectHasItsLengthAndHeadroom)
+{
+  for (const EffectRow& row : Effects) {
+    SCOPED_TRACE(row.member);
+    Wav w = ReadWav(PakDir + row.member);
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_EQ(w.format, 1);
+    EXPECT_EQ(w.rate, 44100);
+    EXPECT_EQ(w.bits, 16);
+    EXPECT_GE(w.Seconds(), row.minSeconds);
+    EXPECT_LE(w.Seconds(), row.maxSeconds);
+    // Several effects play at once and the mixer sums them: no sample at
+    // full scale, and none so quiet it is lost under the rest.
+    double peak = PeakDb(w.samples);
+    EXPECT_LE(peak, -1.0);
+    EXPECT_GE(peak, -14.0);
+    if (!row.loops) {
+      // Faded in and out: a sound that starts or stops on a large sample clicks.
+      EXPECT_LT(std::fabs(w.samples.front()), 0.01);
+      EXPECT_LT(std::fabs(w.samples.back()), 0.01);
+    }
+  }
+}
+
+TEST_F(SoundTest, EffectsAreBalancedAndDistinct)
+{
+  std::vector<double> loudness;
+  std::vector<std::vector<double>> all;
+  for (const EffectRow& row : Effects) {
+    Wav w = ReadWav(PakDir + row.member);
+    ASSERT_TRUE(w.ok) << row.member << ": " << w.error;
+    loudness.push_back(LoudestRmsDb(w.samples, w.rate));
+    all.push_back(w.samples);
+  }
+  std::vector<double> sorted = loudness;
+  std::sort(sorted.begin(), sorted.end());
+  double median = sorted[sorted.size() / 2];
+  for (size_t i = 0; i < loudness.size(); ++i) {
+    EXPECT_NEAR(loudness[i], median, 10.0) << Effects[i].member << " is out of balance";
+    for (size_t j = i + 1; j < all.size(); ++j)
+      EXPECT_NE(all[i], all[j]) << Effects[i].member << " and " << Effects[j].member << " are the same";
+  }
+}
+
+// The force field's hum repeats endlessly: the step from the last sample to
+// the first, and the bend of the wave there, must look like any other.
+TEST_F(SoundTest, ForceFieldHumLoopsWithoutAJump)
+{
+  Wav w = ReadWav(PakDir + "snd_electric.wav");
+  ASSERT_TRUE(w.ok) << w.error;
+  const std::vector<double>& s = w.samples;
+  size_t n = s.size();
+  ASSERT_GT(n, 1000u);
+  double stepSq = 0.0, bendSq = 0.0, stepMax = 0.0;
+  for (size_t i = 2; i < n; ++i) {
+    double step = s[i] - s[i - 1];
+    stepSq += step * step;
+    stepMax = std::max(stepMax, std::fabs(step));
+    double bend = s[i] - 2.0 * s[i - 1] + s[i - 2];
+    bendSq += bend * bend;
+  }
+  double stepRms = std::sqrt(stepSq / (n - 2)), bendRms = std::sqrt(bendSq / (n - 2));
+  double seamStep = s[0] - s[n - 1];
+  double seamBend = s[0] - 2.0 * s[n - 1] + s[n - 2];
+  EXPECT_LE(std::fabs(seamStep), 3.0 * stepRms);
+  EXPECT_LE(std::fabs(seamStep), stepMax);
+  EXPECT_LE(std::fabs(seamBend), 3.0 * bendRms);
+  // A hum, not silence with a good seam.
+  EXPECT_GT(LoudestRmsDb(s, w.rate), -30.0);
+}
+
+}  // namespace
