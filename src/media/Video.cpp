@@ -84,19 +84,10 @@ void NoteDesktopSize()
   }
 }
 
-// A window on a desktop much larger than the game gets the largest whole
-// scale that still leaves room for the desktop's panels and the frame, so
-// the pixels stay sharp and the game is not a postage stamp.
 void ChooseWindowScale()
 {
   if (!ownWindowScaling) return;
-  int scale = 1;
-  if (!Fullscreen && desktopW > 0) {
-    int sx = (desktopW - 64) / ScreenW;
-    int sy = (desktopH - 96) / ScreenH;
-    scale = sx < sy ? sx : sy;
-    if (scale < 1) scale = 1;
-  }
+  int scale = Fullscreen ? 1 : WindowScaleFor(desktopW, desktopH);
   setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(scale).c_str(), 1);
 }
 
@@ -121,6 +112,17 @@ void LogVideoInfo()
 }
 
 }  // namespace
+
+int WindowScaleFor(int desktopW, int desktopH)
+{
+  // A window on a desktop much larger than the game gets the largest whole
+  // scale that still leaves room for the desktop's panels and the frame, so
+  // the pixels stay sharp and the game is not a postage stamp.
+  int sx = (desktopW - 64) / ScreenW;
+  int sy = (desktopH - 96) / ScreenH;
+  int scale = sx < sy ? sx : sy;
+  return scale < 1 ? 1 : scale;
+}
 
 void PrepareVideoEnvironment()
 {

@@ -60,6 +60,8 @@ extern SDL_Surface* ScreenSurface;
 // path, window scaling); called once before SDL_Init. Never overrides a
 // variable the user set.
 void PrepareVideoEnvironment();
+// The whole-number window scale used on a desktop of that size (at least 1).
+int WindowScaleFor(int desktopW, int desktopH);
 
 // Sets the video mode, loads fonts and images. Ends the process with code 1
 // when no colour depth works.

@@ -186,6 +186,15 @@ TEST_F(VideoModes, EveryResetReloadsTheImages)
   ResourcePack.path.clear();
 }
 
+TEST(Presenter, WindowScaleLeavesRoomOnTheDesktop)
+{
+  struct Case {
+    int w, h, scale;
+  } const cases[] = {{1920, 1080, 2}, {1366, 768, 1}, {2560, 1440, 2}, {3840, 2160, 4},
+                     {1024, 768, 1}, {640, 480, 1}, {0, 0, 1}};
+  for (const Case& c : cases) EXPECT_EQ(WindowScaleFor(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
 TEST(Presenter, PictureFitsWithItsAspect)
 {
   struct Case {
