@@ -175,7 +175,7 @@ TEST_F(SoundTest, EffectsAreBalancedAndDistinct)
   std::sort(sorted.begin(), sorted.end());
   double median = sorted[sorted.size() / 2];
   for (size_t i = 0; i < loudness.size(); ++i) {
-    EXPECT_NEAR(loudness[i], median, 10.0) << Effects[i].member << " is out of balance";
+    EXPECT_NEAR(loudness[i], median, 8.0) << Effects[i].member << " is out of balance";
     for (size_t j = i + 1; j < all.size(); ++j)
       EXPECT_NE(all[i], all[j]) << Effects[i].member << " and " << Effects[j].member << " are the same";
   }

@@ -371,7 +371,7 @@ Buffer Explode()
 struct EffectDef {
   const char* member;
   std::function<Buffer()> make;
-  double peakDb;  // set by ear: short ticks sit lower, the long loops lower still
+  double peakDb;  // balanced on the loudness of each sound's loudest 50 ms
   bool loops;
 };
 
@@ -380,13 +380,13 @@ struct EffectDef {
 void WriteEffects(const std::string& pakDir)
 {
   const EffectDef effects[] = {
-      {"snd_electric.wav", Electric, -12.0, true}, {"snd_applause.wav", Applause, -4.0, false},
+      {"snd_electric.wav", Electric, -10.0, true}, {"snd_applause.wav", Applause, -4.0, false},
       {"snd_patrol.wav", Patrol, -10.0, false},     {"snd_turbine.wav", Turbine, -7.0, false},
       {"snd_click.wav", Click, -6.0, false},       {"snd_over.wav", Over, -10.0, false},
-      {"snd_impact1.wav", Impact1, -3.0, false},   {"snd_impact2.wav", Impact2, -6.0, false},
+      {"snd_impact1.wav", Impact1, -7.0, false},   {"snd_impact2.wav", Impact2, -6.0, false},
       {"snd_laser.wav", Laser, -7.0, false},       {"snd_bonusup.wav", BonusUp, -4.0, false},
-      {"snd_bonusnew.wav", BonusNew, -6.0, false}, {"snd_paddle.wav", Paddle, -4.0, false},
-      {"snd_missile.wav", Missile, -4.0, false},   {"snd_plasma.wav", Plasma, -5.0, false},
+      {"snd_bonusnew.wav", BonusNew, -6.0, false}, {"snd_paddle.wav", Paddle, -8.0, false},
+      {"snd_missile.wav", Missile, -8.0, false},   {"snd_plasma.wav", Plasma, -2.0, false},
       {"snd_lostball.wav", LostBall, -8.0, false}, {"snd_explode.wav", Explode, -5.0, false},
   };
   for (const EffectDef& e : effects) {

@@ -27,7 +27,8 @@ double PolyBlep(double t, double dt)
   return 0.0;
 }
 
-double Wrap(double p) { return p - std::floor(p); }
+// Phases only ever step forward by less than a cycle.
+double Wrap(double p) { return p >= 1.0 ? p - 1.0 : p; }
 
 }  // namespace
 
@@ -41,8 +42,10 @@ double FastSine(double cycles)
     for (int i = 0; i <= size; ++i) t[i] = std::sin(TwoPi * i / size);
     return t;
   }();
-  double p = (cycles - std::floor(cycles)) * size;
-  int i = static_cast<int>(p);
+  long whole = static_cast<long>(cycles);
+  if (cycles < whole) --whole;
+  double p = (cycles - whole) * size;
+  int i = std::min(static_cast<int>(p), size - 1);
   double k = p - i;
   return table[i] + k * (table[i + 1] - table[i]);
 }
