@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -50,6 +51,14 @@ void PutPixel(SDL_Surface* s, int x, int y, Uint32 v)
 }
 
 }  // namespace
+
+ScratchDir::ScratchDir(const std::string& tag) : path(MakeTempDir(tag)) {}
+
+ScratchDir::~ScratchDir()
+{
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
 
 SurfacePtr MakeGlyphSheet(const std::vector<int>& widths, int height, int bpp, int gap, int tail)
 {
@@ -114,13 +123,10 @@ std::string MakeBmpBytes(int w, int h, Uint8 r, Uint8 g, Uint8 b)
 {
   SurfacePtr s(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0));
   SDL_FillRect(s.get(), nullptr, SDL_MapRGB(s->format, r, g, b));
-  const std::string dir = MakeTempDir("bmp");
-  const std::string path = dir + "image.bmp";
+  const ScratchDir dir("bmp");
+  const std::string path = dir.path + "image.bmp";
   SDL_SaveBMP(s.get(), path.c_str());
-  std::string bytes = ReadWholeFile(path);
-  std::remove(path.c_str());
-  std::remove(dir.c_str());
-  return bytes;
+  return ReadWholeFile(path);
 }
 
 std::string MakeWavBytes(int frames)

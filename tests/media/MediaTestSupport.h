@@ -16,6 +16,15 @@
 SurfacePtr MakeGlyphSheet(const std::vector<int>& widths, int height, int bpp, int gap = 1,
                           int tail = 1);
 
+// A fresh temporary folder, removed with everything in it at the end of scope.
+struct ScratchDir {
+  explicit ScratchDir(const std::string& tag);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string path;  // ends with '/'
+};
+
 // Writes a pack holding the given members and returns its path.
 std::string WriteTestPack(const std::string& dir,
                           const std::vector<std::pair<std::string, std::string>>& members);

@@ -107,9 +107,9 @@ TEST_F(Mixer, EffectsOutsideTheTableOrMissingPlayNothing)
 
 TEST_F(Mixer, EffectsFromThePackPlayOnAChannel)
 {
-  const std::string dir = MakeTempDir("sounds");
+  const ScratchDir dir("sounds");
   const std::string pack = WriteTestPack(
-      dir, {{"snd_over.wav", MakeWavBytes(44100)}, {"snd_click.wav", "RIFF broken"}});
+      dir.path, {{"snd_over.wav", MakeWavBytes(44100)}, {"snd_click.wav", "RIFF broken"}});
   CaptureOutput([&] { ResourcePack.Open(pack.c_str()); });
   const std::string log = CaptureOutput([] { LoadSounds(); });
   EXPECT_NE(log.find("Opening 'snd_over.wav' resource... done.\n"), std::string::npos) << log;
@@ -128,12 +128,12 @@ TEST_F(Mixer, EffectsFromThePackPlayOnAChannel)
 TEST_F(Mixer, EndedMenuModuleRestartsOnTheMainThread)
 {
   // The module lies only beside the "executable"; the working folder has none.
-  const std::string exeDir = MakeTempDir("exe");
-  const std::string work = MakeTempDir("work");
-  ASSERT_EQ(mkdir((exeDir + "res").c_str(), 0755), 0);
-  WriteWholeFile(exeDir + "res/module03.s3m", MakeWavBytes(2205));
-  ProgramPath = exeDir + "brixar";
-  ASSERT_EQ(chdir(work.c_str()), 0);
+  const ScratchDir exeDir("exe");
+  const ScratchDir work("work");
+  ASSERT_EQ(mkdir((exeDir.path + "res").c_str(), 0755), 0);
+  WriteWholeFile(exeDir.path + "res/module03.s3m", MakeWavBytes(2205));
+  ProgramPath = exeDir.path + "brixar";
+  ASSERT_EQ(chdir(work.path.c_str()), 0);
 
   // Holding the audio lock keeps the mixer's thread still, so a module that
   // the disk driver plays in a millisecond can be seen playing.

@@ -153,8 +153,8 @@ TEST_F(VideoModes, SetupVideoLogsFlagsModeAndDriver)
 
 TEST_F(VideoModes, EveryResetReloadsTheImages)
 {
-  const std::string dir = MakeTempDir("reset");
-  const std::string pack = WriteTestPack(dir, {{"transp.png", MakeBmpBytes(160, 120, 200, 100, 50)}});
+  const ScratchDir dir("reset");
+  const std::string pack = WriteTestPack(dir.path, {{"transp.png", MakeBmpBytes(160, 120, 200, 100, 50)}});
   CaptureOutput([&] { ResourcePack.Open(pack.c_str()); });
   UseOpenGL = false;
   Fullscreen = false;
@@ -221,9 +221,9 @@ TEST(Presenter, PictureFitsWithItsAspect)
 // A pack with a good image, a broken one and nothing else.
 TEST(Images, LoadImageFromThePack)
 {
-  const std::string dir = MakeTempDir("images");
+  const ScratchDir dir("images");
   const std::string pack =
-      WriteTestPack(dir, {{"red.bmp", MakeBmpBytes(3, 2, 255, 0, 0)}, {"broken.png", "not an image"}});
+      WriteTestPack(dir.path, {{"red.bmp", MakeBmpBytes(3, 2, 255, 0, 0)}, {"broken.png", "not an image"}});
   ASSERT_TRUE(CaptureOutput([&] { ResourcePack.Open(pack.c_str()); }).size() > 0);
   ASSERT_TRUE(ResourcePack.IsOpen());
 
