@@ -181,31 +181,44 @@ TEST_F(SoundTest, EffectsAreBalancedAndDistinct)
   }
 }
 
-// The force field's hum repeats endlessly: the step from the last sample to
-// the first, and the bend of the wave there, must look like any other.
+// How the wave crosses from the last sample back to the first, against how
+// it moves everywhere else: the step and the bend there, as multiples of
+// their RMS over the whole sound.
+struct Seam {
+  double step, bend;
+};
+
+Seam MeasureSeam(const std::vector<double>& s)
+{
+  size_t n = s.size();
+  double stepSq = 0.0, bendSq = 0.0;
+  for (size_t i = 2; i < n; ++i) {
+    double step = s[i] - s[i - 1], bend = s[i] - 2.0 * s[i - 1] + s[i - 2];
+    stepSq += step * step;
+    bendSq += bend * bend;
+  }
+  double stepRms = std::sqrt(stepSq / (n - 2)), bendRms = std::sqrt(bendSq / (n - 2));
+  return {std::fabs(s[0] - s[n - 1]) / stepRms, std::fabs(s[0] - 2.0 * s[n - 1] + s[n - 2]) / bendRms};
+}
+
+// The force field's hum repeats endlessly, so its end must run into its start
+// like any two neighbouring samples.
 TEST_F(SoundTest, ForceFieldHumLoopsWithoutAJump)
 {
   Wav w = ReadWav(PakDir + "snd_electric.wav");
   ASSERT_TRUE(w.ok) << w.error;
-  const std::vector<double>& s = w.samples;
-  size_t n = s.size();
-  ASSERT_GT(n, 1000u);
-  double stepSq = 0.0, bendSq = 0.0, stepMax = 0.0;
-  for (size_t i = 2; i < n; ++i) {
-    double step = s[i] - s[i - 1];
-    stepSq += step * step;
-    stepMax = std::max(stepMax, std::fabs(step));
-    double bend = s[i] - 2.0 * s[i - 1] + s[i - 2];
-    bendSq += bend * bend;
+  ASSERT_GT(w.samples.size(), 1000u);
+  Seam seam = MeasureSeam(w.samples);
+  // An ordinary step is 1 RMS; a whole-cycle loop joins far more smoothly.
+  EXPECT_LE(seam.step, 1.0);
+  EXPECT_LE(seam.bend, 1.0);
+  EXPECT_GT(LoudestRmsDb(w.samples, w.rate), -30.0) << "a hum, not silence with a good seam";
+  // The same hum cut off at other places than its period must be caught.
+  for (size_t cut : {37u, 101u, 211u, 307u}) {
+    std::vector<double> shorter(w.samples.begin(), w.samples.end() - cut);
+    Seam bad = MeasureSeam(shorter);
+    EXPECT_TRUE(bad.step > 1.0 || bad.bend > 1.0) << "cut " << cut << " passed as a seam";
   }
-  double stepRms = std::sqrt(stepSq / (n - 2)), bendRms = std::sqrt(bendSq / (n - 2));
-  double seamStep = s[0] - s[n - 1];
-  double seamBend = s[0] - 2.0 * s[n - 1] + s[n - 2];
-  EXPECT_LE(std::fabs(seamStep), 3.0 * stepRms);
-  EXPECT_LE(std::fabs(seamStep), stepMax);
-  EXPECT_LE(std::fabs(seamBend), 3.0 * bendRms);
-  // A hum, not silence with a good seam.
-  EXPECT_GT(LoudestRmsDb(s, w.rate), -30.0);
 }
 
 }  // namespace

@@ -134,7 +134,6 @@ Buffer RenderVoice(const Instrument& ins, const std::vector<double>& hzSteps, do
   StateFilter f;
   double pc = 0.0, pm = 0.0;
   double amp = 0.0, inc = 0.0, idx = 0.0;
-  (void)seed;
   auto wave = [&](Oscillator& o, double in) {
     switch (kind) {
       case Kind::Saw: return o.Saw(in);
