@@ -66,11 +66,10 @@ void HandleAppState(const SDL_ActiveEvent& active)
 
 void MoveByJoystick()
 {
-  // A scripted run takes its input from the script alone.
-  if (!OpenJoystick || IsScriptedPlatform()) return;
-  SDL_JoystickUpdate();
+  UpdateJoystick(OpenJoystick);
   for (int axis = 0; axis < 2; ++axis) {
-    int v = SDL_JoystickGetAxis(OpenJoystick, axis);
+    int v = JoystickAxis(OpenJoystick, axis);
+    // A dead zone of +-3200, both ends inside it.
     if (v >= -3200 && v <= 3200) continue;
     int d = static_cast<int>(v * (1.0 / 32768.0) * FrameScale * 4.0);
     if (axis == 0) {

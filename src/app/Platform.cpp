@@ -16,6 +16,8 @@ std::vector<uint8_t> keptKeys(SDLK_LAST, 0);
 int pendingScripted = 0;  // script events queued for this frame
 bool liveQuitSeen = false;
 void (*eventObserver)(const SDL_Event&) = nullptr;
+int keptAxes[2] = {0, 0};
+void (*axisObserver)(int, int) = nullptr;
 
 SDLMod KeptModifiers()
 {
@@ -158,3 +160,27 @@ void SetKeptKey(int key, bool down)
 }
 
 void SetEventObserver(void (*observer)(const SDL_Event& event)) { eventObserver = observer; }
+
+void UpdateJoystick(SDL_Joystick* stick)
+{
+  if (clockMode != ClockMode::Scripted && stick) SDL_JoystickUpdate();
+}
+
+int JoystickAxis(SDL_Joystick* stick, int axis)
+{
+  if (axis < 0 || axis > 1) return 0;
+  if (clockMode == ClockMode::Scripted) return keptAxes[axis];
+  int value = stick ? SDL_JoystickGetAxis(stick, axis) : 0;
+  if (clockMode == ClockMode::Recorded && value != keptAxes[axis]) {
+    keptAxes[axis] = value;
+    if (axisObserver) axisObserver(axis, value);
+  }
+  return value;
+}
+
+void SetKeptAxis(int axis, int value)
+{
+  if (axis >= 0 && axis <= 1) keptAxes[axis] = value;
+}
+
+void SetAxisObserver(void (*observer)(int axis, int value)) { axisObserver = observer; }

@@ -43,3 +43,12 @@ void PushScriptedEvent(const SDL_Event& event);
 void SetKeptKey(int key, bool down);
 // Called for every event PollEvent hands out (the recorder).
 void SetEventObserver(void (*observer)(const SDL_Event& event));
+
+// Joystick: reads the stick's state (SDL_JoystickUpdate) and an axis (0 x, 1 y) of it,
+// -32768..32767. A scripted run reads the script's stick instead of the real one; a
+// recorded run reports every change of an axis to the axis observer.
+void UpdateJoystick(SDL_Joystick* stick);
+int JoystickAxis(SDL_Joystick* stick, int axis);
+// Scripted: where the script's stick points.
+void SetKeptAxis(int axis, int value);
+void SetAxisObserver(void (*observer)(int axis, int value));

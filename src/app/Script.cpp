@@ -222,6 +222,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
       static const long long ranges[1][2] = {{0, 255}};
       int* out[1] = {&command.a};
       if (!ints(1, ranges, out)) return fail(name + " wants a button number");
+    } else if (name == "axis") {
+      command.op = OpAxis;
+      static const long long ranges[2][2] = {{0, 1}, {-32768, 32767}};
+      int* out[2] = {&command.a, &command.b};
+      if (!ints(2, ranges, out)) return fail("axis wants AXIS (0 or 1) and VALUE (-32768..32767)");
     } else if (name == "shot" || name == "dump") {
       command.op = name == "shot" ? OpShot : OpDump;
       command.path = rest;
@@ -528,6 +533,11 @@ void CScript::Run(const ScriptCommand& command, int frame)
       event.jbutton.state = command.op == OpJoyDown ? SDL_PRESSED : SDL_RELEASED;
       PushScriptedEvent(event);
       break;
+    case OpAxis:
+      SetKeptAxis(command.a, command.b);
+      JoystickPresent = true;
+      if (Recorder.active) Recorder.NoteAxis(command.a, command.b);
+      break;
     case OpShot:
       if (SavePng(ScreenSurface, command.path))
         std::printf("Screenshot of frame %d saved to '%s'\n", frame, command.path.c_str());
@@ -568,6 +578,7 @@ void CScript::StartFrame(int frame)
 namespace {
 
 void RecordEvent(const SDL_Event& event) { Recorder.NoteEvent(event); }
+void RecordAxis(int axis, int value) { Recorder.NoteAxis(axis, value); }
 
 }  // namespace
 
@@ -585,6 +596,7 @@ bool CRecorder::Open(const std::string& path)
   std::fprintf(file, "# A recorded session; run it with --script to replay it.\n");
   active = true;
   SetEventObserver(RecordEvent);
+  SetAxisObserver(RecordAxis);
   return true;
 }
 
@@ -592,6 +604,7 @@ void CRecorder::Close()
 {
   if (!file) return;
   SetEventObserver(nullptr);
+  SetAxisObserver(nullptr);
   std::fclose(file);
   file = nullptr;
   active = false;
@@ -608,6 +621,11 @@ void CRecorder::StartFrame(int frameNumber, uint32_t step)
 void CRecorder::NoteSeed(uint32_t seed)
 {
   if (file) std::fprintf(file, "%d seed %u\n", frame, seed);
+}
+
+void CRecorder::NoteAxis(int axis, int value)
+{
+  if (file) std::fprintf(file, "%d axis %d %d\n", frame, axis, value);
 }
 
 void CRecorder::NoteEvent(const SDL_Event& event)

@@ -22,6 +22,7 @@ enum ScriptOp : int {
   OpActive,   // active GAIN STATE: an application-state event (focus, visibility)
   OpJoyDown,  // joydown BUTTON
   OpJoyUp,    // joyup BUTTON
+  OpAxis,     // axis AXIS VALUE: the stick (0 x, 1 y) at -32768..32767; plugs a stick in
   OpShot,     // shot PATH.png
   OpDump,     // dump PATH
   OpSeed,     // seed N
@@ -105,6 +106,7 @@ public:
   void StartFrame(int frame, uint32_t step);
   void NoteSeed(uint32_t seed);
   void NoteEvent(const SDL_Event& event);
+  void NoteAxis(int axis, int value);
 
   bool active = false;
   FILE* file = nullptr;

@@ -277,3 +277,44 @@ TEST_F(InputTest, ShiftOrLeftAltReturnSwitchesTheVideoMode)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, StickMovesThePointerOutsideItsDeadZoneAndStaysOnScreen)
+{
+  struct Case {
+    int axisX, axisY;
+    double frameScale;
+    int startX, startY;
+    int x, y;      // pointer afterwards
+    double dx, dy;  // this frame's relative motion
+  } cases[] = {
+      {3200, -3200, 10.0, 300, 200, 300, 200, 0, 0},     // both ends of the dead zone
+      {3201, -3201, 10.0, 300, 200, 303, 197, 3, -3},    // 3.9 truncated toward zero
+      {32767, 0, 1.0, 300, 200, 303, 200, 3, 0},         // full deflection
+      {-32768, 0, 1.0, 300, 200, 296, 200, -4, 0},
+      {32767, 32767, 1.0, 639, 479, 640, 480, 3, 3},     // the far edges are reachable
+      {32767, 32767, 5.0, 639, 479, 640, 480, 19, 19},   // and never passed
+      {-32768, -32768, 5.0, 5, 5, 0, 0, -20, -20},
+  };
+  bool present = JoystickPresent;
+  JoystickPresent = true;
+  for (const Case& c : cases) {
+    SetKeptAxis(0, c.axisX);
+    SetKeptAxis(1, c.axisY);
+    FrameScale = c.frameScale;
+    MouseX = c.startX;
+    MouseY = c.startY;
+    Frame();
+    EXPECT_EQ(MouseX, c.x) << c.axisX << " at " << c.frameScale;
+    EXPECT_EQ(MouseY, c.y) << c.axisY << " at " << c.frameScale;
+    EXPECT_DOUBLE_EQ(MouseDX, c.dx) << c.axisX;
+    EXPECT_DOUBLE_EQ(MouseDY, c.dy) << c.axisY;
+  }
+  SetKeptAxis(0, 0);
+  SetKeptAxis(1, 0);
+  FrameScale = 1.0;
+  JoystickPresent = present;
+}
+
+}  // namespace

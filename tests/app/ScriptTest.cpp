@@ -99,6 +99,7 @@ TEST(ScriptParse, MistakesNameTheirLine)
       "1 up wheelup",   "1 key",         "1 key nosuchkey", "1 key shift+",
       "1 shot",         "1 seed -1",     "1 seed 4294967296", "1 step 60001",
       "1 quit now",     "1 active 2 1",  "1 joydown 256",
+      "1 axis 2 0",     "1 axis 0 32768",
   };
   for (const char* line : bad) {
     std::vector<ScriptCommand> c;
@@ -173,6 +174,7 @@ TEST(Recording, WrittenSessionParsesBackIntoTheSameInput)
   SDL_Event active = event(SDL_ACTIVEEVENT);
   active.active.state = SDL_APPINPUTFOCUS;
   recorder.NoteEvent(active);
+  recorder.NoteAxis(1, -32768);
   recorder.NoteEvent(event(SDL_QUIT));
   recorder.Close();
 
@@ -180,7 +182,7 @@ TEST(Recording, WrittenSessionParsesBackIntoTheSameInput)
   std::vector<ScriptCommand> c;
   std::string error;
   ASSERT_TRUE(ParseScript(text, c, error)) << error << "\n" << text;
-  ASSERT_EQ(c.size(), 8u) << text;
+  ASSERT_EQ(c.size(), 9u) << text;
   EXPECT_EQ(c[0].op, OpSeed);
   EXPECT_EQ(c[0].a, 77);
   EXPECT_EQ(c[1].op, OpMouse);
@@ -197,8 +199,11 @@ TEST(Recording, WrittenSessionParsesBackIntoTheSameInput)
   EXPECT_EQ(c[6].op, OpActive);
   EXPECT_EQ(c[6].a, 0);
   EXPECT_EQ(c[6].b, SDL_APPINPUTFOCUS);
-  EXPECT_EQ(c[7].op, OpQuit);
-  EXPECT_EQ(c[7].frame, 2);
+  EXPECT_EQ(c[7].op, OpAxis);
+  EXPECT_EQ(c[7].a, 1);
+  EXPECT_EQ(c[7].b, -32768);
+  EXPECT_EQ(c[8].op, OpQuit);
+  EXPECT_EQ(c[8].frame, 2);
 }
 
 void ExtraCounters(std::string& out) { DumpLine(out, "BricksLeft", 12LL); }

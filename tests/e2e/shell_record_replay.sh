@@ -27,6 +27,8 @@ cat >"$WORK/session.txt" <<SCRIPT
 34 step 7
 36 down wheelup
 40 mouse 639 0 25 -9
+41 axis 1 30000
+43 axis 1 100
 44 key shift+q
 SCRIPT
 
@@ -46,6 +48,8 @@ grep -q "^0 seed " "$WORK/recording.txt" || fail "the recording does not start w
 grep -q "^20 step 33$" "$WORK/recording.txt" || fail "the changed step was not recorded"
 grep -qx "MusicVolume 4" "$WORK/original.dump" || fail "shift+= did not raise the music volume"
 grep -qx "Frame 44" "$WORK/original.dump" || fail "the quit keys did not end the run at frame 44"
+# Two frames of the stick at 30000 with steps of 7 ms: 4 pixels each.
+grep -qx "MouseY 8" "$WORK/original.dump" || fail "the stick did not move the pointer"
 diff -u "$WORK/original.dump" "$WORK/replay.dump" || fail "the replay ends differently"
 diff -u "$WORK/recording.txt" "$WORK/again.txt" || fail "the replay records differently"
 
