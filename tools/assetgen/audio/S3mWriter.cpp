@@ -217,6 +217,9 @@ std::vector<uint8_t> BuildS3m(const Song& song)
     b.push_back(0);
     b.push_back(0);
     const Pattern& pat = song.patterns[p];
+    // Voices taken in turn by single notes, counted from the pattern's start
+    // exactly as the sequencer counts them.
+    std::vector<int> nextVoice(song.channels.size(), 0);
     for (int r = 0; r < PatternRows; ++r) {
       for (size_t c = 0; c < song.channels.size(); ++c) {
         const Channel& chan = song.channels[c];
@@ -224,35 +227,47 @@ std::vector<uint8_t> BuildS3m(const Song& song)
         if (!cell.HasNote() && !cell.release && !cell.volumeOnly) continue;
         int ins = cell.instrument >= 0 ? cell.instrument : chan.instrument;
         int base = samples[ins].base;
-        int vol = static_cast<int>(std::lround(
-            64.0 * song.instruments[ins].Get("vol", 0.5) * chan.gain / loudest * cell.volume / 64.0));
-        bool arpeggio = chan.voices == 1 && cell.chord.size() > 1;
-        for (int v = 0; v < chan.voices; ++v) {
+        uint8_t vol = static_cast<uint8_t>(std::clamp<long>(std::lround(
+            64.0 * song.instruments[ins].Get("vol", 0.5) * chan.gain / loudest * cell.volume / 64.0), 0, 64));
+        int voices = std::min(chan.voices, moduleChannels - firstVoice[c]);
+        auto note = [&](int v, int midi, bool arpeggio) {
           int mc = firstVoice[c] + v;
-          if (mc >= moduleChannels) break;
-          if (cell.volumeOnly) {
-            b.push_back(static_cast<uint8_t>(mc | 64));
-            b.push_back(static_cast<uint8_t>(std::clamp(vol, 0, 64)));
-            continue;
+          b.push_back(static_cast<uint8_t>(mc | 32 | 64 | (arpeggio ? 128 : 0)));
+          b.push_back(ModuleNote(midi, base));
+          b.push_back(static_cast<uint8_t>(ins + 1));
+          b.push_back(vol);
+          if (arpeggio) {
+            b.push_back(CommandArpeggio);
+            b.push_back(static_cast<uint8_t>((std::min(cell.chord[1], 15) << 4) |
+                                             std::min(cell.chord[2 % cell.chord.size()], 15)));
           }
-          bool sounds = cell.HasNote() && (v == 0 || (v < static_cast<int>(cell.chord.size()) && !arpeggio));
-          if (sounds) {
-            bool withFx = arpeggio;
-            b.push_back(static_cast<uint8_t>(mc | 32 | 64 | (withFx ? 128 : 0)));
-            b.push_back(ModuleNote(cell.note + (arpeggio ? 0 : cell.chord[v]), base));
-            b.push_back(static_cast<uint8_t>(ins + 1));
-            b.push_back(static_cast<uint8_t>(std::clamp(vol, 0, 64)));
-            if (withFx) {
-              b.push_back(CommandArpeggio);
-              b.push_back(static_cast<uint8_t>((std::min(cell.chord[1], 15) << 4) | std::min(cell.chord[2 % cell.chord.size()], 15)));
-            }
-          } else {
-            // Released: slide the volume to nothing within the row rather
-            // than cutting the sample off with a click.
-            b.push_back(static_cast<uint8_t>(mc | 128));
-            b.push_back(CommandVolumeSlide);
-            b.push_back(0x0F);
+        };
+        // Released: slide the volume to nothing within the row rather than
+        // cutting the sample off with a click.
+        auto release = [&](int v) {
+          b.push_back(static_cast<uint8_t>((firstVoice[c] + v) | 128));
+          b.push_back(CommandVolumeSlide);
+          b.push_back(0x0F);
+        };
+        if (cell.volumeOnly) {
+          for (int v = 0; v < voices; ++v) {
+            b.push_back(static_cast<uint8_t>((firstVoice[c] + v) | 64));
+            b.push_back(vol);
           }
+        } else if (cell.release) {
+          for (int v = 0; v < voices; ++v) release(v);
+        } else if (chan.voices == 1) {
+          note(0, cell.note, cell.chord.size() > 1);
+        } else if (cell.chord.size() == 1) {
+          int v = nextVoice[c];
+          nextVoice[c] = (v + 1) % chan.voices;
+          if (v < voices) note(v, cell.note, false);
+        } else {
+          for (int v = 0; v < voices; ++v) {
+            if (v < static_cast<int>(cell.chord.size())) note(v, cell.note + cell.chord[v], false);
+            else release(v);
+          }
+          nextVoice[c] = 0;
         }
       }
       b.push_back(0);  // end of row

@@ -242,43 +242,61 @@ StereoBuffer RenderSong(const Song& song)
   const double rowSec = song.RowSeconds();
   const double tick = rowSec / 6.0;  // arpeggio step: a tracker tick at speed 6
   std::vector<NoteEvent> events;
-  std::vector<std::vector<size_t>> open(song.channels.size());
+  // The note sounding in each voice of each channel, or -1.
+  std::vector<std::vector<long>> open;
+  for (const Channel& c : song.channels) open.emplace_back(c.voices, -1);
+  std::vector<int> nextVoice(song.channels.size(), 0);
   size_t row = 0;
+  auto close = [&](size_t ch, int voice, double now) {
+    long& e = open[ch][voice];
+    if (e >= 0) events[e].gate = now - events[e].start;
+    e = -1;
+  };
   auto closeAll = [&](size_t ch, double now) {
-    for (size_t e : open[ch]) events[e].gate = now - events[e].start;
-    open[ch].clear();
+    for (int v = 0; v < song.channels[ch].voices; ++v) close(ch, v, now);
   };
   for (int p : song.order) {
     const Pattern& pat = song.patterns[p];
+    // Single notes on a channel of several voices take the voices in turn,
+    // counted from each pattern's start, so that earlier notes ring on.
+    std::fill(nextVoice.begin(), nextVoice.end(), 0);
     for (int r = 0; r < PatternRows; ++r, ++row) {
       double now = row * rowSec;
       for (size_t ch = 0; ch < song.channels.size(); ++ch) {
         const Cell& cell = pat.cells[ch][r];
         const Channel& chan = song.channels[ch];
         if (cell.volumeOnly) {
-          for (size_t e : open[ch]) {
+          for (long e : open[ch]) {
+            if (e < 0) continue;
             auto& points = events[e].volume;
             points.push_back({now - events[e].start, points.back().second});
             points.push_back({now - events[e].start + rowSec, cell.volume / 64.0});
           }
           continue;
         }
-        if (!cell.HasNote() && !cell.release) continue;
-        closeAll(ch, now);
+        if (cell.release) closeAll(ch, now);
         if (!cell.HasNote()) continue;
         int ins = cell.instrument >= 0 ? cell.instrument : chan.instrument;
         double vel = cell.volume / 64.0;
-        if (chan.voices == 1 || cell.chord.size() == 1) {
+        auto start = [&](int voice, std::vector<double> hz, double step) {
+          close(ch, voice, now);
+          events.push_back({static_cast<int>(ch), ins, now, 0.0, std::move(hz), step, {{0.0, vel}}});
+          open[ch][voice] = static_cast<long>(events.size() - 1);
+        };
+        if (chan.voices == 1) {
+          // One voice: a chord becomes an arpeggio.
           std::vector<double> hz;
           for (int step : cell.chord) hz.push_back(MidiToHz(cell.note + step));
-          events.push_back({static_cast<int>(ch), ins, now, 0.0, hz, tick, {{0.0, vel}}});
-          open[ch].push_back(events.size() - 1);
+          start(0, hz, tick);
+        } else if (cell.chord.size() == 1) {
+          int voice = nextVoice[ch];
+          nextVoice[ch] = (voice + 1) % chan.voices;
+          start(voice, {MidiToHz(cell.note)}, 0.0);
         } else {
-          for (size_t k = 0; k < cell.chord.size() && k < static_cast<size_t>(chan.voices); ++k) {
-            events.push_back({static_cast<int>(ch), ins, now, 0.0, {MidiToHz(cell.note + cell.chord[k])},
-                              0.0, {{0.0, vel}}});
-            open[ch].push_back(events.size() - 1);
-          }
+          closeAll(ch, now);
+          for (size_t k = 0; k < cell.chord.size() && k < static_cast<size_t>(chan.voices); ++k)
+            start(static_cast<int>(k), {MidiToHz(cell.note + cell.chord[k])}, 0.0);
+          nextVoice[ch] = 0;
         }
       }
     }

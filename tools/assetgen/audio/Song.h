@@ -49,7 +49,10 @@ struct Channel {
   std::string name;
   int instrument = 0;
   double pan = 0.0;     // -1 left .. +1 right
-  int voices = 1;       // notes of a chord played at once; 1 = fast arpeggio
+  // Voices of the channel: a chord sounds on that many at once (on a single
+  // voice it becomes a fast arpeggio); single notes take the voices in turn,
+  // so each rings on until its voice is needed again.
+  int voices = 1;
   double gain = 1.0;
 };
 
