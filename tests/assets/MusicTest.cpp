@@ -263,6 +263,9 @@ std::vector<double> PlayToDisk(const std::string& music, const std::string& rawP
     Mix_CloseAudio();
   }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Later tests in this process expect the silent driver again.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("SDL_DISKAUDIOFILE");
   std::string raw = ReadWholeFile(rawPath);
   for (size_t i = 0; i + 4 <= raw.size(); i += 4) heard.push_back(static_cast<int16_t>(Le(raw, i, 2)) / 32768.0);
   // Running free, the device writes exact silence while the module loads and
