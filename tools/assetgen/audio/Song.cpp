@@ -179,7 +179,8 @@ struct Parser {
         if (args.size() < n) Fail("too few arguments for '" + head + "'");
       };
       if (head == "title") {
-        song.title = line.substr(line.find("title") + 6);
+        song.title.clear();
+        for (const std::string& w : args) song.title += (song.title.empty() ? "" : " ") + w;
       } else if (head == "bpm") {
         need(1);
         song.bpm = Number(args[0]);
