@@ -1,0 +1,63 @@
+#!/bin/bash
+# A real session under a virtual X server: the game is played with xdotool
+# (a click through the intro, a held key, the window hidden and shown again,
+# Shift+Q), recorded with --record, and the recording replayed headless must
+# end in the same state. Also pins what the SDL layer reports when the window
+# is hidden: a focus loss the game pauses on.
+# Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
+set -u
+BUILD=$1
+GAME=$2
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+done
+WORK=$(mktemp -d /tmp/brixar-shell-live-XXXXXX)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(cat "$WORK/display")
+
+mkdir -p "$WORK/home"
+# Under the sanitizers, leak checking of an X client can hang in the GL driver.
+(cd "$BUILD" && HOME=$WORK/home SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" exec timeout -k 5 60 "$GAME" -w -s \
+  --record "$WORK/recording.txt" --dump "$WORK/live.dump" >"$WORK/live.out" 2>&1) &
+game_pid=$!
+window=$(timeout 30 xdotool search --sync --name 'Brikon: Zentra' | head -n 1)
+[ -n "$window" ] || { echo "FAIL: no game window"; tail "$WORK/live.out"; exit 1; }
+sleep 1
+xdotool mousemove 300 200 && sleep 0.2
+xdotool mousedown 1 && sleep 0.2 && xdotool mouseup 1 && sleep 0.6
+xdotool keydown minus && sleep 0.2 && xdotool keyup minus && sleep 0.3
+xdotool windowunmap "$window" && sleep 0.8
+xdotool windowmap "$window" && sleep 0.3
+xdotool windowfocus "$window" 2>/dev/null
+xdotool mousemove 320 260 && sleep 0.5
+xdotool keydown shift && sleep 0.2 && xdotool key q && sleep 0.2 && xdotool keyup shift
+wait "$game_pid"
+rc=$?
+game_pid=
+[ $rc -eq 0 ] || { echo "FAIL: live run exit code $rc"; tail "$WORK/live.out"; exit 1; }
+
+grep -qx "SoundVolume 3" "$WORK/live.dump" || fail "the held minus key did not lower the volume"
+grep -qx "AppActive 1" "$WORK/live.dump" || fail "the game did not come back after the window was shown"
+grep -q "^[0-9]* active 0 2$" "$WORK/recording.txt" || fail "hiding the window reported no focus loss"
+
+(cd "$BUILD" && HOME=$WORK/home2 SDL_VIDEODRIVER=dummy timeout -k 5 60 "$GAME" -w \
+  --script "$WORK/recording.txt" --dump "$WORK/replay.dump" >"$WORK/replay.out" 2>&1) ||
+  { fail "replay failed"; tail -30 "$WORK/replay.out"; }
+diff -u "$WORK/live.dump" "$WORK/replay.dump" || fail "the replay ends differently"
+
+[ $failures -eq 0 ] && echo "live record and replay: all good"
+exit $failures
