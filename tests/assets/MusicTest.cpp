@@ -317,6 +317,10 @@ TEST(AudioGenerator, SameSourceGivesTheSameBytes)
   const std::string tool = BRIXAR_BINARY_DIR "/tools/assetgen/brixar-gen-audio";
   const std::string src = BRIXAR_SOURCE_DIR "/tools/assetgen/audio";
   std::string a = MakeTempDir("audio-a"), b = MakeTempDir("audio-b");
+  struct Cleanup {
+    std::string dirs;
+    ~Cleanup() { std::system(("rm -rf " + dirs).c_str()); }
+  } cleanup{a + " " + b};
   for (const std::string& dir : {a, b})
     ASSERT_EQ(std::system((tool + " " + dir + " " + dir + " " + src + " --skip-ogg").c_str()), 0);
   std::vector<std::string> files = {"module03.s3m"};
@@ -330,7 +334,6 @@ TEST(AudioGenerator, SameSourceGivesTheSameBytes)
     std::string built = ReadWholeFile((f.back() == 'm' ? ResDir : BRIXAR_BINARY_DIR "/assets/pak/") + f);
     EXPECT_EQ(first, built) << f << " differs from the build's copy";
   }
-  std::system(("rm -rf " + a + " " + b).c_str());
 }
 
 }  // namespace
