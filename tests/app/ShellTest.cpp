@@ -189,4 +189,39 @@ TEST_F(DispatchTest, EditorLeavesByItsButtonOrWhileEscapeIsHeld)
   EXPECT_EQ(ScreenState, Menu);
 }
 
+TEST_F(DispatchTest, VolumeKeysStepTheEffectsOrWithShiftTheMusicAndStayInRange)
+{
+  struct Case {
+    int modifier;  // 0, or a key held from the frame before
+    int key;
+    int sound, music;  // before
+    int soundAfter, musicAfter;
+  } cases[] = {
+      {0, SDLK_MINUS, 4, 3, 3, 3},          {0, SDLK_EQUALS, 4, 3, 5, 3},
+      {0, SDLK_MINUS, 0, 3, 0, 3},          {0, SDLK_EQUALS, 10, 3, 10, 3},
+      {SDLK_LSHIFT, SDLK_MINUS, 4, 3, 4, 2}, {SDLK_RSHIFT, SDLK_EQUALS, 4, 10, 4, 10},
+      {SDLK_LSHIFT, SDLK_MINUS, 4, 0, 4, 0}, {SDLK_LCTRL, SDLK_EQUALS, 4, 3, 5, 3},
+  };
+  bool audio = AudioAvailable;
+  AudioAvailable = false;  // the setters only clamp and keep the value
+  for (const Case& c : cases) {
+    SetUp();
+    SoundVolume = c.sound;
+    MusicVolume = c.music;
+    if (c.modifier) SetKeptKey(c.modifier, true);
+    PumpInput();
+    SetKeptKey(c.key, true);
+    PumpInput();  // the key goes down on this frame
+    HandleVolumeKeys();
+    EXPECT_EQ(SoundVolume, c.soundAfter) << c.modifier << " " << c.key << " from " << c.sound;
+    EXPECT_EQ(MusicVolume, c.musicAfter) << c.modifier << " " << c.key << " from " << c.music;
+    PumpInput();  // held: no second step
+    HandleVolumeKeys();
+    EXPECT_EQ(SoundVolume, c.soundAfter);
+    EXPECT_EQ(MusicVolume, c.musicAfter);
+  }
+  AudioAvailable = audio;
+  ResetSettingsToDefaults();
+}
+
 }  // namespace
