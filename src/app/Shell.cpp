@@ -167,7 +167,7 @@ int RunFrameLoop()
       DispatchScreen(editor);
       if (WentDown(SDLK_f)) ShowFps = !ShowFps;
       if (MenuPointerShown) DrawSprite(MouseX - 8, MouseY, Images[ImgCursor].get(), nullptr);
-      if (ShowFps) FontSmall.DrawNumber(static_cast<int>(clock.fps), 635, 5, AlignRight);
+      if (ShowFps) FontSmall.DrawNumber(static_cast<int>(clock.fps), 5, 5, AlignRight);  // 5 from the right edge
       if (WentDown(SDLK_F12)) SaveScreenshot();
       PresentFrame();
       sleep = SleepAfterFrame(t, GetTicks());
