@@ -95,7 +95,10 @@ const char* ButtonName(int button)
 
 int KeyFromName(const std::string& name)
 {
-  std::string wanted = Lower(Trim(name));
+  // Names with a space ("left shift") may come with any run of blanks.
+  std::string wanted;
+  std::istringstream words(Lower(name));
+  for (std::string word; words >> word;) wanted += (wanted.empty() ? "" : " ") + word;
   if (wanted.empty()) return 0;
   for (int key = 1; key < SDLK_LAST; ++key) {
     const char* keyName = SDL_GetKeyName(static_cast<SDLKey>(key));

@@ -132,6 +132,7 @@ TEST(KeyNames, EveryNamedKeyReadsBackAsItself)
   EXPECT_EQ(KeyFromName("F12"), SDLK_F12);
   EXPECT_EQ(KeyFromName("return"), SDLK_RETURN);
   EXPECT_EQ(KeyFromName("="), SDLK_EQUALS);
+  EXPECT_EQ(KeyFromName(" Page   Up "), SDLK_PAGEUP);
   EXPECT_EQ(KeyFromName("unknown key"), 0);
   EXPECT_EQ(KeyFromName(""), 0);
 }
