@@ -329,6 +329,37 @@ TEST(SpriteArt, AnimationFramesHaveContentAndAreNotCutOff)
   }
 }
 
+// Light given off by a cell: alpha-weighted brightness, summed.
+double Light(const Sheet& s, int x0, int y0, int w, int h)
+{
+  double sum = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      Pixel p = s.At(x, y);
+      sum += p.a / 255.0 * (p.r + p.g + p.b) / (3 * 255.0);
+    }
+  return sum;
+}
+
+// Each explosion opens big and bright, then dies away frame by frame to a
+// faint last wisp - never flaring up again.
+TEST(SpriteArt, ExplosionsBurstAtOnceAndFadeSmoothly)
+{
+  const Sheet& s = Load("exploision.png");
+  ASSERT_TRUE(s.Ok());
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const int x0 = 40 + 45 * k;
+    double light[9];
+    for (int f = 0; f < 9; ++f) light[f] = Light(s, x0, 41 * f, 45, 41);
+    EXPECT_GT(s.Count(x0, 0, 45, 41, 96), 45 * 41 / 5);
+    EXPECT_GT(light[0], 150);
+    for (int f = 1; f < 9; ++f) EXPECT_LT(light[f], light[f - 1] * 1.02) << f;
+    EXPECT_LT(light[8], light[0] * 0.2);
+    EXPECT_GT(s.Count(x0, 41 * 8, 45, 41, 8), 20);
+  }
+}
+
 TEST(SpriteArt, PaddleBodiesFillTheirLengthAndAttachmentsStayInTheirCells)
 {
   const Sheet& s = Load("paddle.png");
