@@ -33,19 +33,21 @@ void Ball(cairo_t* cr, double x, double y, double r, Rgb c)
   Sphere(cr, x, y, r, c);
 }
 
-void SmallArrow(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c)
+void SmallArrow(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, double bold)
 {
-  Arrow(cr, x0, y0, x1, y1, 5, 2.6);
-  Outlined(cr, c, 0.9);
+  Arrow(cr, x0, y0, x1, y1, 5 + 1.5 * (bold - 1), 2.6 * bold);
+  Outlined(cr, c, 0.9 / std::sqrt(bold));
 }
 
 // The symbol of each kind, drawn round (0, 0) within about 11 x 9 pixels each way.
-void Symbol(cairo_t* cr, int kind)
+// `bold` > 1 thickens the strokes for the small capsules, where thin lines
+// would melt into the glass.
+void Symbol(cairo_t* cr, int kind, double bold)
 {
   const Rgb chrome = {0.8, 0.86, 0.95};
   switch (kind) {
   case 0:  // split balls: one ball forking into two
-    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_width(cr, 1.6 * bold);
     SetColour(cr, {0.6, 1, 1}, 0.9);
     cairo_move_to(cr, -5, 0);
     cairo_line_to(cr, 5, -5);
@@ -76,8 +78,11 @@ void Symbol(cairo_t* cr, int kind)
     break;
   }
   case 2:  // shadow ball: a dark ball and its ghost outline
-    cairo_set_line_width(cr, 1.2);
-    cairo_set_dash(cr, (const double[]){2, 1.6}, 2, 0);
+    cairo_set_line_width(cr, 1.2 * bold);
+    {
+      const double dash[] = {2 * bold, 1.6 * bold};
+      cairo_set_dash(cr, dash, 2, 0);
+    }
     cairo_arc(cr, 4, -1, 6, 0, 2 * M_PI);
     SetColour(cr, {0.85, 0.7, 1});
     cairo_stroke(cr);
@@ -86,13 +91,13 @@ void Symbol(cairo_t* cr, int kind)
     break;
   case 3:  // expand balls: arrows pointing out
     Ball(cr, 0, 0, 4.8, chrome);
-    SmallArrow(cr, -5.5, 0, -12.5, 0, {0.5, 1, 0.5});
-    SmallArrow(cr, 5.5, 0, 12.5, 0, {0.5, 1, 0.5});
+    SmallArrow(cr, -5.5, 0, -12.5, 0, {0.5, 1, 0.5}, bold);
+    SmallArrow(cr, 5.5, 0, 12.5, 0, {0.5, 1, 0.5}, bold);
     break;
   case 4:  // shrink balls: arrows pointing in
     Ball(cr, 0, 0, 2.8, chrome);
-    SmallArrow(cr, -12.5, 0, -4, 0, {1, 0.55, 0.4});
-    SmallArrow(cr, 12.5, 0, 4, 0, {1, 0.55, 0.4});
+    SmallArrow(cr, -12.5, 0, -4, 0, {1, 0.55, 0.4}, bold);
+    SmallArrow(cr, 12.5, 0, 4, 0, {1, 0.55, 0.4}, bold);
     break;
   case 5: {  // magnet: a horseshoe with light poles
     cairo_new_path(cr);
@@ -114,7 +119,7 @@ void Symbol(cairo_t* cr, int kind)
   }
   case 6:  // plasma gun: a charged orb in two rings
     Glow(cr, 0, 0, 9, {0.3, 1, 0.5}, 0.8);
-    cairo_set_line_width(cr, 1.3);
+    cairo_set_line_width(cr, 1.3 * bold);
     for (int k = 0; k < 2; ++k) {
       cairo_save(cr);
       cairo_rotate(cr, k ? 0.9 : -0.9);
@@ -145,10 +150,10 @@ void Symbol(cairo_t* cr, int kind)
     break;
   }
   case 8:  // laser: a beam from a lens, with a burst at its end
-    cairo_rectangle(cr, -10, -1.2, 16, 2.4);
+    cairo_rectangle(cr, -10, -1.2 * bold, 16, 2.4 * bold);
     SetColour(cr, {1, 0.3, 0.35});
     cairo_fill(cr);
-    cairo_rectangle(cr, -10, -0.5, 16, 1);
+    cairo_rectangle(cr, -10, -0.5 * bold, 16, 1 * bold);
     SetColour(cr, {1, 0.9, 0.9});
     cairo_fill(cr);
     RoundRect(cr, 5, -4.5, 6, 9, 1.5);
@@ -176,11 +181,11 @@ void Symbol(cairo_t* cr, int kind)
     Outlined(cr, {0.85, 0.9, 1});
     Rgb c = grow ? Rgb{0.5, 1, 0.5} : Rgb{1, 0.55, 0.4};
     if (grow) {
-      SmallArrow(cr, 4.5, -1, 4.5, -10.5, c);
-      SmallArrow(cr, 4.5, 1, 4.5, 10.5, c);
+      SmallArrow(cr, 4.5, -1, 4.5, -10.5, c, bold);
+      SmallArrow(cr, 4.5, 1, 4.5, 10.5, c, bold);
     } else {
-      SmallArrow(cr, 4.5, -10.5, 4.5, -2, c);
-      SmallArrow(cr, 4.5, 10.5, 4.5, 2, c);
+      SmallArrow(cr, 4.5, -10.5, 4.5, -1.5, c, bold);
+      SmallArrow(cr, 4.5, 10.5, 4.5, 1.5, c, bold);
     }
     break;
   }
@@ -191,7 +196,7 @@ void Symbol(cairo_t* cr, int kind)
     cairo_curve_to(cr, -5, 7, -8, 2, -8, -7);
     cairo_close_path(cr);
     Outlined(cr, {0.3, 0.7, 1});
-    cairo_set_line_width(cr, 1);
+    cairo_set_line_width(cr, 1 * bold);
     SetColour(cr, {0.85, 1, 1});
     for (double x : {-3.5, 0.0, 3.5}) {
       cairo_move_to(cr, x, -7);
@@ -252,7 +257,7 @@ void SpikedHexPath(cairo_t* cr, double turn)
   cairo_close_path(cr);
 }
 
-void Capsule(cairo_t* cr, int kind, int frame)
+void Capsule(cairo_t* cr, int kind, int frame, double bold)
 {
   double t = static_cast<double>(frame) / Frames;
   bool bad = IsBad(kind);
@@ -316,7 +321,7 @@ void Capsule(cairo_t* cr, int kind, int frame)
 
   cairo_save(cr);
   cairo_translate(cr, 18, 18);
-  Symbol(cr, kind);
+  Symbol(cr, kind, bold);
   cairo_restore(cr);
 
   if (bad) {
@@ -364,7 +369,7 @@ void DrawCapsules(const std::string& path, double cell)
     for (int f = 0; f < Frames; ++f) {
       CCell c(cr, cell * f, cell * k, cell, cell);
       cairo_scale(cr, cell / Size, cell / Size);
-      Capsule(cr, k, f);
+      Capsule(cr, k, f, cell < Size ? 1.6 : 1.0);
     }
   sheet.Save(path);
 }
