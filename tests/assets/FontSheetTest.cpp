@@ -18,14 +18,16 @@ struct Sheet {
   const char* member;
   const char* charSet;
   int minLine, maxLine;  // the line height the game gets (sheet height - 1)
+  bool tightEdges;       // no near-blank column inside the outline (see below)
 };
 
 const Sheet kSheets[] = {
-    {"font_small.png", CharSetA, 10, 13},
-    {"font_small2.png", CharSetA, 10, 13},
-    {"font_big.png", CharSetBig, 20, 26},
-    // The message strip is 20 pixels tall.
-    {"font_tutorial.png", CharSetB, 11, 16},
+    {"font_small.png", CharSetA, 10, 13, false},
+    {"font_small2.png", CharSetA, 10, 13, false},
+    {"font_big.png", CharSetBig, 20, 26, true},
+    // Seven lines fill the hint pop-up's 110-pixel text area; the message
+    // strip is 20 pixels tall.
+    {"font_tutorial.png", CharSetB, 12, 14, true},
 };
 
 TEST(FontSheet, ScannerFindsExactlyTheCharacterSet)
@@ -70,6 +72,36 @@ TEST(FontSheet, GlyphColumnsHoldNoBlankPadding)
       const SDL_Rect& g = font.glyphs[i];
       EXPECT_GT(columnInk(g.x), 0) << "left edge of " << s.charSet[i];
       EXPECT_GT(columnInk(g.x + g.w - 1), 0) << "right edge of " << s.charSet[i];
+    }
+  }
+}
+
+// Headings and hint texts have no kerning, so their glyphs are cut tight: the
+// column just inside the outline on either side carries real fill (at least
+// 0.6 pixels' worth of light ink), never a near-blank sliver of antialiasing
+// that would leave a gap beside round and open letters ("OP", "AV").
+TEST(FontSheet, TightSheetsCarryFillNextToTheirOutline)
+{
+  for (const Sheet& s : kSheets) {
+    if (!s.tightEdges) continue;
+    SCOPED_TRACE(s.member);
+    Image rgba = DecodeRgba(s.member);
+    ASSERT_TRUE(rgba);
+    CMyString font;
+    ASSERT_TRUE(font.LoadFontFromSurface(SurfacePtr(Decode(s.member).release()), 5, 0, s.charSet));
+    auto lightInk = [&](int x) {
+      double sum = 0;
+      for (int y = 1; y < rgba->h; ++y) {
+        Rgba p = PixelAt(rgba.get(), x, y);
+        sum += p.a / 255.0 * (3 * p.r + 6 * p.g + p.b) / 2550.0;
+      }
+      return sum;
+    };
+    for (size_t i = 0; i + 1 < font.glyphs.size(); ++i) {
+      const SDL_Rect& g = font.glyphs[i];
+      ASSERT_GE(g.w, 3) << s.charSet[i];
+      EXPECT_GE(lightInk(g.x + 1), 0.6) << "left of " << s.charSet[i];
+      EXPECT_GE(lightInk(g.x + g.w - 2), 0.6) << "right of " << s.charSet[i];
     }
   }
 }

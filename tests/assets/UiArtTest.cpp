@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -217,6 +218,27 @@ TEST(UiArt, FrameAnimationStripsWrapWithoutAJump)
   };
   for (int k = 0; k < 10; ++k) EXPECT_TRUE(sameColumns(k, 220 + k, 0, 14)) << "column " << k;
   for (int k = 0; k < 12; ++k) EXPECT_TRUE(sameColumns(k, 660 + k, 14, 10)) << "column " << k;
+}
+
+// The emblem's glow fades out inside each 64 x 64 frame: a glow cut off by
+// the frame's edge would show as a hard line around the animation.
+TEST(UiArt, IntroEmblemGlowStaysInsideItsFrames)
+{
+  Image sheet = DecodeRgba("intro.png");
+  ASSERT_TRUE(sheet);
+  for (int f = 0; f < 16; ++f) {
+    const int ox = 64 * (f % 4), oy = 64 * (f / 4);
+    int edge = 0, inside = 0;
+    for (int i = 0; i < 64; ++i) {
+      edge = std::max({edge, int(PixelAt(sheet.get(), ox + i, oy).a),
+                       int(PixelAt(sheet.get(), ox + i, oy + 63).a),
+                       int(PixelAt(sheet.get(), ox, oy + i).a),
+                       int(PixelAt(sheet.get(), ox + 63, oy + i).a)});
+      inside = std::max(inside, int(PixelAt(sheet.get(), ox + 32, oy + i).a));
+    }
+    EXPECT_LE(edge, 2) << "frame " << f;
+    EXPECT_EQ(inside, 255) << "frame " << f;  // the emblem itself is there
+  }
 }
 
 double MeanLuma(const SDL_Surface* s, int x0, int y0, int w, int h)

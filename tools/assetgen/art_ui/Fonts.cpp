@@ -33,6 +33,12 @@ struct FontStyle {
   double outlineAlpha;
   bool crisp;
   double embolden;  // extra stroke width around each outline, 0 for none
+  // Balanced glyphs: each one is drawn at the sub-pixel offset that packs its
+  // ink into the fewest, firmest columns, and edge columns holding less than
+  // `trimInk` pixels' worth of ink are dropped, so round and open sides carry
+  // no near-blank column and every glyph sits as tight as its neighbours.
+  bool balanced;
+  double trimInk;
 };
 
 struct GlyphMask {
@@ -43,23 +49,57 @@ struct GlyphMask {
 
 const int kCanvasW = 96, kCanvasH = 96, kBaseline = 64, kPenX = 24;
 
-GlyphMask RenderGlyph(const FontStyle& style, char ch, int& inkTop, int& inkBottom)
+// Renders one character into an A8 canvas with its pen at (kPenX + dx, kBaseline).
+Surface RenderCanvas(const FontStyle& style, char ch, double dx)
 {
   Surface s(cairo_image_surface_create(CAIRO_FORMAT_A8, kCanvasW, kCanvasH));
   cairo_t* cr = cairo_create(s.get());
   UseFace(cr, style.face, style.pixelSize, style.crisp);
   char text[2] = {ch, 0};
-  cairo_move_to(cr, kPenX, kBaseline);
-  if (style.embolden > 0) {
+  cairo_move_to(cr, kPenX + dx, kBaseline);
+  if (style.embolden > 0 || style.balanced) {
+    // The outline path can sit at any sub-pixel offset; glyph bitmaps cannot.
     cairo_text_path(cr, text);
-    cairo_set_line_width(cr, style.embolden);
-    cairo_fill_preserve(cr);
-    cairo_stroke(cr);
+    if (style.embolden > 0) {
+      cairo_set_line_width(cr, style.embolden);
+      cairo_fill_preserve(cr);
+      cairo_stroke(cr);
+    } else {
+      cairo_fill(cr);
+    }
   } else {
     cairo_show_text(cr, text);
   }
   cairo_destroy(cr);
   cairo_surface_flush(s.get());
+  return s;
+}
+
+// Copies columns minX..maxX of the canvas into a mask and widens the ink rows.
+GlyphMask CutMask(const Surface& s, int minX, int maxX, int& inkTop, int& inkBottom)
+{
+  const unsigned char* data = cairo_image_surface_get_data(s.get());
+  const int stride = cairo_image_surface_get_stride(s.get());
+  GlyphMask m;
+  if (maxX < minX) return m;
+  m.left = minX;
+  m.w = maxX - minX + 1;
+  m.alpha.assign(static_cast<size_t>(kCanvasH) * m.w, 0.f);
+  for (int y = 0; y < kCanvasH; ++y)
+    for (int x = 0; x < m.w; ++x) {
+      const unsigned char v = data[y * stride + minX + x];
+      m.alpha[y * m.w + x] = v / 255.f;
+      if (v > 24) {
+        inkTop = std::min(inkTop, y);
+        inkBottom = std::max(inkBottom, y);
+      }
+    }
+  return m;
+}
+
+GlyphMask RenderPlain(const FontStyle& style, char ch, int& inkTop, int& inkBottom)
+{
+  Surface s = RenderCanvas(style, ch, 0.0);
   const unsigned char* data = cairo_image_surface_get_data(s.get());
   const int stride = cairo_image_surface_get_stride(s.get());
   int minX = kCanvasW, maxX = -1;
@@ -68,17 +108,47 @@ GlyphMask RenderGlyph(const FontStyle& style, char ch, int& inkTop, int& inkBott
       if (data[y * stride + x] > 24) {
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
-        inkTop = std::min(inkTop, y);
-        inkBottom = std::max(inkBottom, y);
       }
-  GlyphMask m;
-  if (maxX < minX) return m;
-  m.left = minX;
-  m.w = maxX - minX + 1;
-  m.alpha.assign(static_cast<size_t>(kCanvasH) * m.w, 0.f);
-  for (int y = 0; y < kCanvasH; ++y)
-    for (int x = 0; x < m.w; ++x) m.alpha[y * m.w + x] = data[y * stride + minX + x] / 255.f;
-  return m;
+  return CutMask(s, minX, maxX, inkTop, inkBottom);
+}
+
+GlyphMask RenderBalanced(const FontStyle& style, char ch, int& inkTop, int& inkBottom)
+{
+  const int kSteps = 8;
+  Surface best;
+  int bestMin = 0, bestMax = -1;
+  double bestScore = 1e9;
+  for (int step = 0; step < kSteps; ++step) {
+    Surface s = RenderCanvas(style, ch, step / double(kSteps));
+    const unsigned char* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    std::vector<double> column(kCanvasW, 0.0);
+    for (int y = 0; y < kCanvasH; ++y)
+      for (int x = 0; x < kCanvasW; ++x) column[x] += data[y * stride + x] / 255.0;
+    int minX = 0, maxX = kCanvasW - 1;
+    double lost = 0.0;
+    while (minX <= maxX && column[minX] < style.trimInk) lost += column[minX++];
+    while (maxX >= minX && column[maxX] < style.trimInk) lost += column[maxX--];
+    if (maxX < minX) continue;
+    const double peak = *std::max_element(column.begin() + minX, column.begin() + maxX + 1);
+    // Fewest columns first; then the least ink cut away and the firmest edges.
+    const double edges = (column[minX] + column[maxX]) / (2.0 * peak);
+    const double score = (maxX - minX + 1) + 0.5 * lost / style.trimInk - 0.4 * edges;
+    if (score < bestScore) {
+      bestScore = score;
+      best = std::move(s);
+      bestMin = minX;
+      bestMax = maxX;
+    }
+  }
+  if (!best) return GlyphMask();
+  return CutMask(best, bestMin, bestMax, inkTop, inkBottom);
+}
+
+GlyphMask RenderGlyph(const FontStyle& style, char ch, int& inkTop, int& inkBottom)
+{
+  return style.balanced ? RenderBalanced(style, ch, inkTop, inkBottom)
+                        : RenderPlain(style, ch, inkTop, inkBottom);
 }
 
 void PutPixel(unsigned char* data, int stride, int x, int y, double r, double g, double b,
@@ -160,13 +230,13 @@ void MakeFonts(const std::string& pakDir)
 {
   const FontStyle styles[] = {
       {"font_small.png", kCharSetA, Face::SansBold, 10.0, {1.0, 1.0, 1.0}, {0.70, 0.80, 0.96},
-       {0.02, 0.03, 0.08}, 0.9, true, 0},
+       {0.02, 0.03, 0.08}, 0.9, true, 0, false, 0},
       {"font_small2.png", kCharSetA, Face::SansBold, 10.0, {1.0, 0.93, 0.55}, {1.0, 0.62, 0.16},
-       {0.06, 0.03, 0.0}, 0.9, true, 0},
+       {0.06, 0.03, 0.0}, 0.9, true, 0, false, 0},
       {"font_big.png", kCharSetBig, Face::JuraBold, 24.0, {0.92, 1.0, 1.0}, {0.25, 0.78, 1.0},
-       {0.0, 0.04, 0.14}, 1.0, true, 0.9},
-      {"font_tutorial.png", kCharSetB, Face::Sans, 11.0, {1.0, 1.0, 1.0}, {0.86, 0.9, 0.98},
-       {0.02, 0.03, 0.1}, 0.85, true, 0},
+       {0.0, 0.04, 0.14}, 1.0, true, 0.9, true, 1.0},
+      {"font_tutorial.png", kCharSetB, Face::SansBold, 11.0, {1.0, 1.0, 1.0}, {0.86, 0.9, 0.98},
+       {0.02, 0.03, 0.1}, 0.9, true, 0, true, 0.6},
   };
   for (const FontStyle& s : styles) MakeSheet(pakDir, s);
 }

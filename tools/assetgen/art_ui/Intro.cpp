@@ -5,6 +5,7 @@
 
 #include "common/AssetIO.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace artui {
@@ -30,26 +31,50 @@ void ZPath(cairo_t* cr)
   cairo_close_path(cr);
 }
 
-// One emblem frame of size px centred at (cx, cy): a segmented ring turning in
-// its plane and a metal Z spinning about its vertical axis.
-void Emblem(cairo_t* cr, double cx, double cy, double size, double t, bool glow)
+// Blurs a glow mask in place and fades it to nothing towards a circle of
+// radius `reach` around the mask's centre, so the glow ends inside its frame
+// instead of being cut off by the frame's edges.
+void SoftenGlowMask(cairo_surface_t* mask, int radius, double reach)
+{
+  Blur(mask, radius);
+  cairo_surface_flush(mask);
+  const int w = cairo_image_surface_get_width(mask);
+  const int h = cairo_image_surface_get_height(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  unsigned char* data = cairo_image_surface_get_data(mask);
+  const double fade = 6.0;  // width of the fade-out band in pixels
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double d = std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0);
+      double k = std::clamp((reach - d) / fade, 0.0, 1.0);
+      k = k * k * (3 - 2 * k);
+      unsigned char* p = data + y * stride + x * 4;
+      for (int c = 0; c < 4; ++c) p[c] = static_cast<unsigned char>(p[c] * k + 0.5);
+    }
+  cairo_surface_mark_dirty(mask);
+}
+
+// One emblem of size px centred at (cx, cy): a segmented ring turning in its
+// plane and a metal Z spinning about its vertical axis. With a glow frame
+// size, a violet glow around the ring fades out inside a frame of that size.
+void Emblem(cairo_t* cr, double cx, double cy, double size, double t, int glowFrame)
 {
   const double R = size * 0.44;
   const double spin = std::cos(t * 2 * M_PI);  // horizontal scale of the Z
   const double pulse = 0.5 + 0.5 * std::cos(t * 4 * M_PI);
-  if (glow) {
-    Surface mask = NewSurface(static_cast<int>(size), static_cast<int>(size));
+  if (glowFrame > 0) {
+    Surface mask = NewSurface(glowFrame, glowFrame);
     {
       Context m = NewContext(mask);
-      cairo_arc(m.get(), size / 2, size / 2, R, 0, 2 * M_PI);
-      cairo_set_line_width(m.get(), size * 0.07);
+      cairo_arc(m.get(), glowFrame / 2.0, glowFrame / 2.0, R, 0, 2 * M_PI);
+      cairo_set_line_width(m.get(), size * 0.11);
       cairo_set_source_rgb(m.get(), 1, 1, 1);
       cairo_stroke(m.get());
     }
+    SoftenGlowMask(mask.get(), static_cast<int>(size / 24) + 1, glowFrame / 2.0 - 1.0);
     cairo_save(cr);
-    cairo_translate(cr, cx - size / 2, cy - size / 2);
-    PaintGlow(cr, mask.get(), kViolet.r, kViolet.g, kViolet.b, 0.5 + 0.4 * pulse,
-              static_cast<int>(size / 20) + 1);
+    cairo_set_source_rgba(cr, kViolet.r, kViolet.g, kViolet.b, 0.7 + 0.3 * pulse);
+    cairo_mask_surface(cr, mask.get(), cx - glowFrame / 2.0, cy - glowFrame / 2.0);
     cairo_restore(cr);
   }
   cairo_save(cr);
@@ -110,10 +135,13 @@ void MakeIntroFrames(const std::string& pakDir)
     cairo_save(c.get());
     cairo_rectangle(c.get(), ox, oy, 64, 64);
     cairo_clip(c.get());
-    Emblem(c.get(), ox + 32, oy + 32, 64, f / 16.0, true);
-    // Orbiting spark.
+    // The emblem leaves a margin for its glow inside the 64 px frame.
+    const double size = 52;
+    Emblem(c.get(), ox + 32, oy + 32, size, f / 16.0, 64);
+    // Spark orbiting just outside the ring.
     const double a = f / 16.0 * 2 * M_PI;
-    const double sx = ox + 32 + 29 * std::cos(a), sy = oy + 32 + 29 * std::sin(a);
+    const double orbit = size * 0.44 + 1.5;
+    const double sx = ox + 32 + orbit * std::cos(a), sy = oy + 32 + orbit * std::sin(a);
     cairo_pattern_t* p = cairo_pattern_create_radial(sx, sy, 0, sx, sy, 4);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, kCyan.r, kCyan.g, kCyan.b, 0);
@@ -204,7 +232,7 @@ void MakeIcon(const std::string& pakDir)
   Context c = NewContext(s);
   cairo_set_source_rgb(c.get(), 0, 0, 0);
   cairo_paint(c.get());
-  Emblem(c.get(), 16, 16, 34, 0.0, false);
+  Emblem(c.get(), 16, 16, 34, 0.0, 0);
   // Keep the emblem's darkest pixels off pure black so they stay visible.
   cairo_surface_flush(s.get());
   unsigned char* data = cairo_image_surface_get_data(s.get());
