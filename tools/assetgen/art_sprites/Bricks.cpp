@@ -121,8 +121,8 @@ void BrickBody(cairo_t* cr, Rgb c, int style)
   cairo_pattern_destroy(bevel);
 
   Rgb face = c;
-  if (style == 1) face = Darker(c, 0.22);
-  if (style == 2) face = Lighter(c, 0.18);
+  if (style == 1) face = Darker(c, 0.3);
+  if (style == 2) face = Lighter(c, 0.22);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 3, 0, BrickH - 3);
   AddStop(p, 0, Lighter(face, 0.25));
   AddStop(p, 0.55, face);
@@ -137,40 +137,77 @@ void BrickBody(cairo_t* cr, Rgb c, int style)
   cairo_clip(cr);
   cairo_set_line_width(cr, 0.8);
   if (style == 1) {
-    // grooved: horizontal ridges
-    for (double y = 6; y < BrickH - 4; y += 4) {
-      SetColour(cr, Darker(face, 0.5), 0.5);
-      cairo_move_to(cr, 3, y);
-      cairo_line_to(cr, BrickW - 3, y);
-      cairo_stroke(cr);
-      SetColour(cr, Lighter(face, 0.5), 0.35);
-      cairo_move_to(cr, 3, y + 0.9);
-      cairo_line_to(cr, BrickW - 3, y + 0.9);
-      cairo_stroke(cr);
+    // grooved: deep ribs above and below a smooth band that carries the mark
+    for (double y : {5.0, 8.0, 20.0, 23.0, 26.0}) {
+      cairo_rectangle(cr, 3, y, BrickW - 6, 1.3);
+      SetColour(cr, Darker(face, 0.6), 0.75);
+      cairo_fill(cr);
+      cairo_rectangle(cr, 3, y + 1.3, BrickW - 6, 0.9);
+      SetColour(cr, Lighter(c, 0.1), 0.7);
+      cairo_fill(cr);
     }
+    RoundRect(cr, 3.6, 10.6, BrickW - 7.2, 8.8, 1.5);
+    cairo_pattern_t* band = cairo_pattern_create_linear(0, 10.6, 0, 19.4);
+    AddStop(band, 0, Lighter(c, 0.15));
+    AddStop(band, 1, c);
+    cairo_set_source(cr, band);
+    cairo_fill(cr);
+    cairo_pattern_destroy(band);
   } else if (style == 2) {
-    // framed: an inner inset line
-    RoundRect(cr, 5, 5, BrickW - 10, BrickH - 10, 1);
-    SetColour(cr, Darker(face, 0.45), 0.6);
+    // framed: a light raised border round a sunken centre panel
+    RoundRect(cr, 5.5, 6, BrickW - 11, BrickH - 12, 1.2);
+    cairo_pattern_t* well = cairo_pattern_create_linear(0, 6, 0, BrickH - 6);
+    AddStop(well, 0, Darker(c, 0.25));
+    AddStop(well, 1, c);
+    cairo_set_source(cr, well);
+    cairo_fill(cr);
+    cairo_pattern_destroy(well);
+    cairo_set_line_width(cr, 1);
+    SetColour(cr, Darker(c, 0.6), 0.8);
+    cairo_move_to(cr, 5.5, BrickH - 6.5);
+    cairo_line_to(cr, 5.5, 5.5);
+    cairo_line_to(cr, BrickW - 5.5, 5.5);
+    cairo_stroke(cr);
+    SetColour(cr, {1, 1, 1}, 0.65);
+    cairo_move_to(cr, BrickW - 5, 6.5);
+    cairo_line_to(cr, BrickW - 5, BrickH - 5.5);
+    cairo_line_to(cr, 6, BrickH - 5.5);
     cairo_stroke(cr);
   } else if (style == 3) {
-    // crystal: diagonal facets
-    double a[] = {3, 3, BrickW - 3, 3, 3, BrickH * 0.55};
-    Polygon(cr, a, 3);
-    SetColour(cr, {1, 1, 1}, 0.3);
+    // crystal: a cut gem - a flat table in the middle, four sloped facets
+    const double l = 3.3, t = 3.3, r = BrickW - 3.3, b = BrickH - 3.3;
+    const double tl = 7, tt = 9, tr = BrickW - 7, tb = BrickH - 9;
+    double top[] = {l, t, r, t, tr, tt, tl, tt};
+    double left[] = {l, t, tl, tt, tl, tb, l, b};
+    double right[] = {r, t, r, b, tr, tb, tr, tt};
+    double bottom[] = {l, b, tl, tb, tr, tb, r, b};
+    Polygon(cr, top, 4);
+    SetColour(cr, {1, 1, 1}, 0.5);
     cairo_fill(cr);
-    double b[] = {BrickW - 3, BrickH * 0.45, BrickW - 3, BrickH - 3, 3, BrickH - 3};
-    Polygon(cr, b, 3);
-    SetColour(cr, {0, 0, 0}, 0.25);
+    Polygon(cr, left, 4);
+    SetColour(cr, {1, 1, 1}, 0.2);
     cairo_fill(cr);
-    SetColour(cr, {1, 1, 1}, 0.55);
-    cairo_move_to(cr, BrickW - 3, 3);
-    cairo_line_to(cr, 3, BrickH - 3);
+    Polygon(cr, right, 4);
+    SetColour(cr, {0, 0, 0}, 0.22);
+    cairo_fill(cr);
+    Polygon(cr, bottom, 4);
+    SetColour(cr, {0, 0, 0}, 0.4);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 0.6);
+    SetColour(cr, {1, 1, 1}, 0.6);
+    for (double* p : {top, bottom}) {
+      cairo_move_to(cr, p[0], p[1]);
+      cairo_line_to(cr, p[2], p[3]);
+      cairo_move_to(cr, p[4], p[5]);
+      cairo_line_to(cr, p[6], p[7]);
+    }
     cairo_stroke(cr);
+    // a glint on the upper left corner of the table
+    Glow(cr, tl + 0.5, tt + 0.5, 2.6, {1, 1, 1}, 0.95);
   }
   // gloss over the upper face
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, 13);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.45);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, style == 1 ? 0.22 : 0.45);
   cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
   cairo_rectangle(cr, 3, 3, BrickW - 6, 10);
   cairo_set_source(cr, g);
