@@ -29,4 +29,13 @@ if [ "$preset" = asan ]; then
 else
   cmake --build --preset "$preset" --parallel "$(nproc)"
 fi
-ctest --preset "$preset"
+if [ "$preset" = asan ]; then
+  # A real OpenGL context loads Mesa: its JIT threads deadlock when every
+  # allocation takes a full stack, and its own allocations show as leaks, so
+  # those tests run with the default unwinding and without leak checks.
+  ctest --preset asan --timeout 600 -E '^OpenGlPresenter\.'
+  ASAN_OPTIONS="strict_string_checks=1:detect_stack_use_after_return=1:detect_leaks=0" \
+    ctest --preset asan --timeout 600 -R '^OpenGlPresenter\.'
+else
+  ctest --preset "$preset"
+fi
