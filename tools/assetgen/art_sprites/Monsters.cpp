@@ -565,69 +565,346 @@ void Ufo(cairo_t* cr, int frame, double)
   cairo_fill(cr);
 }
 
-// Wreckage: torn hull plates tumbling end over end through the field.
-void Wreckage(cairo_t* cr, double t, const std::vector<double>& shape, Rgb metal, unsigned seed,
-              bool panel)
+// Wreckage tumbles end over end: it turns once round per loop and, as it
+// rolls out of the screen plane, looks flatter and catches less light.
+struct Tumble {
+  double turn;    // in-plane angle
+  double squash;  // 1 face-on, down to 0.6 edge-on
+  double shade;   // extra darkness of a face turned away, 0 .. 0.3
+};
+
+Tumble TumbleAt(double t, double phase)
 {
-  double cx = 32, cy = 24;
-  double turn = 2 * M_PI * t;
-  double squash = 0.75 + 0.25 * std::cos(2 * turn);  // tumbling out of the screen plane
+  Tumble m;
+  m.turn = 2 * M_PI * t + phase;
+  double roll = std::cos(2 * (2 * M_PI * t));
+  m.squash = 0.8 + 0.2 * roll;
+  m.shade = 0.15 * (1 - roll);
+  return m;
+}
+
+void Enter(cairo_t* cr, const Tumble& m)
+{
   cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, turn);
-  cairo_scale(cr, 1, squash);
-  int n = static_cast<int>(shape.size() / 2);
-  Polygon(cr, shape.data(), n);
-  cairo_restore(cr);
-  cairo_path_t* path = cairo_copy_path(cr);
-  BrushedMetal(cr, 8, 0, 48, 48, metal, seed);
+  cairo_translate(cr, 32, 24);
+  cairo_rotate(cr, m.turn);
+  cairo_scale(cr, 1, m.squash);
+}
+
+void PolyLine(cairo_t* cr, const std::vector<double>& xy, size_t from, size_t to)
+{
+  for (size_t i = from; i <= to; ++i)
+    if (i == from)
+      cairo_move_to(cr, xy[2 * i], xy[2 * i + 1]);
+    else
+      cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
+}
+
+// Light from the upper left of the screen, whatever way the piece is turned,
+// over the path kept in `shape` (device space).
+void LightFromAbove(cairo_t* cr, cairo_path_t* shape, const Tumble& m)
+{
+  cairo_save(cr);
   cairo_new_path(cr);
-  cairo_append_path(cr, path);
-  Stroke(cr, {0.03, 0.03, 0.05}, 1.2);
-  // panel lines, rivets and scorch marks turn with the plate
-  cairo_save(cr);
-  cairo_append_path(cr, path);
+  cairo_append_path(cr, shape);
   cairo_clip(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, turn);
-  cairo_scale(cr, 1, squash);
-  if (panel) {
-    SetColour(cr, {0.1, 0.2, 0.45}, 0.85);
-    cairo_rectangle(cr, -14, -9, 28, 18);
+  cairo_pattern_t* p = cairo_pattern_create_linear(14, 6, 50, 42);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.28);
+  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.35);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+  SetColour(cr, {0, 0, 0.02}, m.shade);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_append_path(cr, shape);
+  Stroke(cr, {0.03, 0.03, 0.05}, 1.1);
+}
+
+// A torn section of a ship's hull: painted skin with portholes and rivets on
+// one side, ripped open on the other to show ribs, cables and glowing edges.
+void HullWreck(cairo_t* cr, int frame, double t)
+{
+  Tumble m = TumbleAt(t, 0.3);
+  // the outline: smooth skin round the left, a torn edge down the right
+  const std::vector<double> hull = {-19, -5,  -14, -9,  -4, -10.5, 5,  -10, 8,  -8,
+                                    12,  -9.5, 11, -5,  16, -4,    14, 0,   18, 2,
+                                    13,  4,   15, 8,   9,  7.5,   6,  10,  -3, 10.5,
+                                    -13, 9.5, -19, 6,  -20.5, 0};
+  const size_t tornFrom = 4, tornTo = 13;  // points along the tear
+  Enter(cr, m);
+  cairo_new_path(cr);
+  Polygon(cr, hull.data(), static_cast<int>(hull.size() / 2));
+  cairo_restore(cr);
+  cairo_path_t* shape = cairo_copy_path(cr);  // in the cell's own coordinates
+  cairo_new_path(cr);
+
+  Enter(cr, m);
+  cairo_new_path(cr);
+  Polygon(cr, hull.data(), static_cast<int>(hull.size() / 2));
+  BrushedMetal(cr, -21, -11, 42, 22, {0.62, 0.6, 0.58}, 901);
+  cairo_save(cr);
+  Polygon(cr, hull.data(), static_cast<int>(hull.size() / 2));
+  cairo_clip(cr);
+  // a painted band with a white edge, and the ship's number stripes
+  cairo_rectangle(cr, -16, -11, 5, 22);
+  SetColour(cr, {0.78, 0.16, 0.12});
+  cairo_fill(cr);
+  cairo_rectangle(cr, -11, -11, 0.9, 22);
+  SetColour(cr, {0.95, 0.95, 0.9}, 0.9);
+  cairo_fill(cr);
+  for (double y : {-3.0, 0.0, 3.0}) {
+    cairo_rectangle(cr, -15, y - 0.6, 3, 1.2);
+    SetColour(cr, {1, 0.9, 0.8}, 0.85);
     cairo_fill(cr);
-    cairo_set_line_width(cr, 0.8);
-    SetColour(cr, {0.6, 0.8, 1}, 0.6);
-    for (double x = -14; x <= 14; x += 7) {
-      cairo_move_to(cr, x, -9);
-      cairo_line_to(cr, x, 9);
-    }
-    cairo_move_to(cr, -14, 0);
-    cairo_line_to(cr, 14, 0);
-    cairo_stroke(cr);
-  } else {
-    cairo_set_line_width(cr, 1);
-    SetColour(cr, {0.05, 0.05, 0.08}, 0.6);
-    cairo_move_to(cr, -18, -4);
-    cairo_line_to(cr, 16, -4);
-    cairo_move_to(cr, -18, 5);
-    cairo_line_to(cr, 14, 5);
-    cairo_stroke(cr);
-    for (double x = -14; x <= 12; x += 6.5) {
-      cairo_arc(cr, x, -7, 0.9, 0, 2 * M_PI);
-      SetColour(cr, {0.9, 0.9, 1}, 0.8);
+  }
+  // panel seams and rivet rows
+  cairo_set_line_width(cr, 0.7);
+  cairo_move_to(cr, -21, -6.8);
+  cairo_line_to(cr, 14, -6.8);
+  cairo_move_to(cr, -21, 6.8);
+  cairo_line_to(cr, 14, 6.8);
+  cairo_move_to(cr, -5, -11);
+  cairo_line_to(cr, -5, 11);
+  SetColour(cr, {0.1, 0.1, 0.12}, 0.6);
+  cairo_stroke(cr);
+  for (double x = -9; x <= 7; x += 3.2)
+    for (double y : {-8.6, 8.6}) {
+      cairo_arc(cr, x, y, 0.7, 0, 2 * M_PI);
+      SetColour(cr, {0.95, 0.95, 1}, 0.85);
       cairo_fill(cr);
     }
+  // portholes; the last one cracked by the blast
+  for (int i = 0; i < 3; ++i) {
+    double x = -8 + 5 * i;
+    cairo_arc(cr, x, -1, 2.1, 0, 2 * M_PI);
+    SetColour(cr, {0.15, 0.15, 0.18});
+    cairo_fill(cr);
+    cairo_arc(cr, x, -1, 1.5, 0, 2 * M_PI);
+    cairo_pattern_t* g = cairo_pattern_create_radial(x - 0.5, -1.6, 0.2, x, -1, 1.6);
+    AddStop(g, 0, {0.7, 0.9, 1});
+    AddStop(g, 1, i == 2 ? Rgb{0.05, 0.06, 0.1} : Rgb{0.1, 0.3, 0.6});
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
   }
-  Glow(cr, 8, 4, 9, {0.05, 0.03, 0.02}, 0.7);
-  cairo_restore(cr);
-  cairo_path_destroy(path);
-  // a hot torn edge
+  cairo_set_line_width(cr, 0.5);
+  cairo_move_to(cr, 1.2, -2.4);
+  cairo_line_to(cr, 2.3, -0.8);
+  cairo_line_to(cr, 3.3, -1.6);
+  SetColour(cr, {1, 1, 1}, 0.8);
+  cairo_stroke(cr);
+  // the ripped-open side: dark insides crossed by ribs and stringers
+  const std::vector<double> hole = {6, -8.5, 10, -8, 9.5, -4.5, 13.5, -3.5, 12, 0.5,
+                                    15, 2,   11, 3.5, 12.5, 7,   8.5, 6.5,  6, 8.5,
+                                    4, 4,    5.5, 0,  3.5, -4};
+  Polygon(cr, hole.data(), static_cast<int>(hole.size() / 2));
+  SetColour(cr, {0.12, 0.1, 0.11});
+  cairo_fill_preserve(cr);
   cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, turn);
-  cairo_scale(cr, 1, squash);
-  Glow(cr, shape[0], shape[1], 4, {1, 0.5, 0.1}, 0.8);
+  cairo_clip(cr);
+  for (double x : {7.0, 11.0}) {
+    cairo_rectangle(cr, x, -11, 1.6, 22);
+    SetColour(cr, {0.55, 0.52, 0.5});
+    cairo_fill(cr);
+    cairo_rectangle(cr, x + 1.1, -11, 0.5, 22);
+    SetColour(cr, {0.2, 0.18, 0.18});
+    cairo_fill(cr);
+  }
+  cairo_rectangle(cr, 2, 1.8, 16, 1.1);
+  SetColour(cr, {0.45, 0.42, 0.4});
+  cairo_fill(cr);
+  Glow(cr, 9, 0, 8, {1, 0.45, 0.08}, 0.55 + 0.2 * std::sin(2 * M_PI * t * 3));
   cairo_restore(cr);
+  // soot on the skin next to the tear
+  Glow(cr, 3, 0, 8, {0.05, 0.03, 0.02}, 0.45);
+  cairo_restore(cr);
+  // glowing, still-hot torn edge
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_new_path(cr);
+  PolyLine(cr, hull, tornFrom, tornTo);
+  SetColour(cr, {1, 0.45, 0.08}, 0.5);
+  cairo_set_line_width(cr, 2.8);
+  cairo_stroke_preserve(cr);
+  SetColour(cr, {1, 0.85, 0.4});
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  // torn cables hanging out of the hole
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  double sway = std::sin(2 * M_PI * t * 2);
+  cairo_move_to(cr, 12, -2);
+  cairo_curve_to(cr, 16, -2, 17 + sway, 1, 17.5, 4 + sway);
+  SetColour(cr, {0.85, 0.15, 0.1});
+  cairo_set_line_width(cr, 1.1);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 10, 5);
+  cairo_curve_to(cr, 12, 8, 14 - sway, 8, 15.5 - sway, 9.5);
+  SetColour(cr, {0.95, 0.8, 0.15});
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_restore(cr);
+
+  LightFromAbove(cr, shape, m);
+  cairo_path_destroy(shape);
+  // a spark jumping off a cable end on some frames
+  if (frame % 3 == 0) {
+    Enter(cr, m);
+    double x = frame % 2 ? 17.5 : 15.5, y = frame % 2 ? 4 : 9.5;
+    cairo_user_to_device(cr, &x, &y);
+    cairo_restore(cr);
+    Glow(cr, x, y, 3.5, {1, 0.9, 0.5}, 0.9);
+  }
+}
+
+// A broken-off satellite: a cracked solar wing on a bent truss, a foil-wrapped
+// body with a blinking beacon, a dish and a snapped arm that still sparks.
+void SatelliteWreck(cairo_t* cr, int frame, double t)
+{
+  Tumble m = TumbleAt(t, -0.4);
+  const std::vector<double> wing = {-20, -8.5, -5, -8.5, -5, 8.5, -12, 8.5, -14, 5,
+                                    -16.5, 7.5, -18, 4,  -20, 5};
+  Enter(cr, m);
+  // outline of the whole piece for light and edge: wing, truss, body, dish
+  cairo_new_path(cr);
+  Polygon(cr, wing.data(), static_cast<int>(wing.size() / 2));
+  cairo_rectangle(cr, -5.5, -1.8, 9, 3.6);
+  RoundRect(cr, 3, -7, 11, 14, 1.5);
+  cairo_restore(cr);
+  cairo_path_t* shape = cairo_copy_path(cr);
+  cairo_new_path(cr);
+
+  Enter(cr, m);
+  // solar wing: a dark frame of blue cells, each a slightly different shade
+  Polygon(cr, wing.data(), static_cast<int>(wing.size() / 2));
+  SetColour(cr, {0.55, 0.58, 0.64});
+  cairo_fill_preserve(cr);
+  cairo_save(cr);
+  cairo_clip(cr);
+  assetgen::AssetRandom rnd(902);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 3; ++col) {
+      double x = -19.2 + col * 4.7, y = -7.7 + row * 4.1;
+      cairo_rectangle(cr, x, y, 4.1, 3.5);
+      double v = rnd.Range(-0.08, 0.08);
+      cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + 4, y + 3.5);
+      AddStop(g, 0, {0.25 + v, 0.45 + v, 0.9});
+      AddStop(g, 1, {0.06, 0.14 + v, 0.42});
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+  // cracks spreading from the broken corner, and a sweep of reflected light
+  cairo_set_line_width(cr, 0.5);
+  cairo_move_to(cr, -16.5, 7.5);
+  cairo_line_to(cr, -14, 2);
+  cairo_line_to(cr, -10, 0);
+  cairo_move_to(cr, -14, 2);
+  cairo_line_to(cr, -17, -1);
+  SetColour(cr, {0.9, 0.95, 1}, 0.85);
+  cairo_stroke(cr);
+  double sx = -26 + 30 * std::fmod(t * 2, 1.0);
+  double band[] = {sx, -9, sx + 4, -9, sx - 1, 9, sx - 5, 9};
+  Polygon(cr, band, 4);
+  SetColour(cr, {0.8, 0.9, 1}, 0.3);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // the bent truss that held the wing
+  cairo_rectangle(cr, -5.5, -1.8, 9, 3.6);
+  SetColour(cr, {0.2, 0.2, 0.24});
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 0.7);
+  SetColour(cr, {0.75, 0.76, 0.8});
+  cairo_move_to(cr, -5.5, -1.4);
+  cairo_line_to(cr, 3.5, -1.4);
+  cairo_move_to(cr, -5.5, 1.4);
+  cairo_line_to(cr, 3.5, 1.4);
+  for (double x = -5; x < 3; x += 2.2) {
+    cairo_move_to(cr, x, -1.4);
+    cairo_line_to(cr, x + 1.1, 1.4);
+    cairo_line_to(cr, x + 2.2, -1.4);
+  }
+  cairo_stroke(cr);
+  // body wrapped in crinkled gold foil, with a white radiator panel
+  RoundRect(cr, 3, -7, 11, 14, 1.5);
+  cairo_pattern_t* gold = cairo_pattern_create_linear(3, -7, 14, 7);
+  AddStop(gold, 0, {1, 0.88, 0.45});
+  AddStop(gold, 0.5, {0.85, 0.6, 0.15});
+  AddStop(gold, 1, {0.5, 0.32, 0.08});
+  cairo_set_source(cr, gold);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(gold);
+  cairo_save(cr);
+  cairo_clip(cr);
+  assetgen::AssetRandom foil(903);
+  cairo_set_line_width(cr, 0.5);
+  for (int i = 0; i < 14; ++i) {
+    double x = foil.Range(3, 14), y = foil.Range(-7, 7), a = foil.Range(0, M_PI);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + 3 * std::cos(a), y + 3 * std::sin(a));
+    SetColour(cr, i % 2 ? Rgb{1, 0.95, 0.7} : Rgb{0.35, 0.2, 0.05}, 0.6);
+    cairo_stroke(cr);
+  }
+  cairo_rectangle(cr, 6, -7, 3.2, 14);
+  SetColour(cr, {0.9, 0.92, 0.95});
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 0.5);
+  SetColour(cr, {0.5, 0.52, 0.58});
+  for (double y = -5.5; y < 7; y += 2) {
+    cairo_move_to(cr, 6, y);
+    cairo_line_to(cr, 9.2, y);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  // the dish on its boom
+  cairo_move_to(cr, 14, -3);
+  cairo_line_to(cr, 17, -4.5);
+  SetColour(cr, {0.7, 0.72, 0.78});
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 18, -4.8);
+  cairo_scale(cr, 1.6, 4);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_pattern_t* dish = cairo_pattern_create_linear(16, -9, 20, -1);
+  AddStop(dish, 0, {1, 1, 1});
+  AddStop(dish, 1, {0.55, 0.58, 0.66});
+  FillOutlined(cr, dish, 0.6);
+  // the snapped arm on the other side
+  cairo_move_to(cr, 14, 3.5);
+  cairo_line_to(cr, 17, 4.5);
+  cairo_line_to(cr, 19, 7);
+  SetColour(cr, {0.7, 0.72, 0.78});
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+
+  LightFromAbove(cr, shape, m);
+  cairo_path_destroy(shape);
+
+  // beacon and sparks, placed where they sit on the turned piece
+  Enter(cr, m);
+  double bx = 11.5, by = -5.5, ax = 19, ay = 7;
+  cairo_user_to_device(cr, &bx, &by);
+  cairo_user_to_device(cr, &ax, &ay);
+  cairo_restore(cr);
+  bool beacon = frame % 10 < 3;
+  Glow(cr, bx, by, beacon ? 4 : 1.8, beacon ? Rgb{1, 0.25, 0.2} : Rgb{0.5, 0.1, 0.1},
+       beacon ? 1 : 0.8);
+  if (frame % 4 == 1) {
+    Glow(cr, ax, ay, 3.5, {0.7, 0.9, 1}, 0.9);
+    assetgen::AssetRandom spark(910 + frame);
+    cairo_set_line_width(cr, 0.6);
+    for (int i = 0; i < 3; ++i) {
+      double a = spark.Range(0, 2 * M_PI);
+      cairo_move_to(cr, ax, ay);
+      cairo_line_to(cr, ax + 3 * std::cos(a), ay + 3 * std::sin(a));
+    }
+    SetColour(cr, {0.9, 0.95, 1});
+    cairo_stroke(cr);
+  }
 }
 
 }  // namespace
@@ -646,14 +923,8 @@ void DrawMonsterSheets(const std::string& pakDir)
         [](cairo_t* cr, int f, double t) { Meteorite(cr, f, t, true); });
   Strip(pakDir + "monster_turbine.png", 32, 32, 20, Turbine);
   Strip(pakDir + "monster_ufo.png", 64, 48, 10, Ufo);
-  const std::vector<double> plate = {-20, -8, -6, -12, 8, -9, 19, -11, 21, 2, 12, 10, -4, 8, -16, 11};
-  const std::vector<double> panel = {-21, -3, -16, -12, 17, -12, 22, -2, 15, 12, -12, 13};
-  Strip(pakDir + "monster_wreckage1.png", 64, 48, 10, [&](cairo_t* cr, int, double t) {
-    Wreckage(cr, t, plate, {0.55, 0.5, 0.48}, 901, false);
-  });
-  Strip(pakDir + "monster_wreckage2.png", 64, 48, 30, [&](cairo_t* cr, int, double t) {
-    Wreckage(cr, t, panel, {0.6, 0.62, 0.68}, 902, true);
-  });
+  Strip(pakDir + "monster_wreckage1.png", 64, 48, 10, HullWreck);
+  Strip(pakDir + "monster_wreckage2.png", 64, 48, 30, SatelliteWreck);
 }
 
 }  // namespace sprites
