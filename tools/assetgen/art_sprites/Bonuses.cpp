@@ -80,7 +80,7 @@ void Symbol(cairo_t* cr, int kind, double bold)
   case 2:  // shadow ball: a dark ball and its ghost outline
     cairo_set_line_width(cr, 1.2 * bold);
     {
-      const double dash[] = {2 * bold, 1.6 * bold};
+      const double dash[] = {2 * bold * bold, 1.6 * bold};
       cairo_set_dash(cr, dash, 2, 0);
     }
     cairo_arc(cr, 4, -1, 6, 0, 2 * M_PI);
@@ -88,6 +88,13 @@ void Symbol(cairo_t* cr, int kind, double bold)
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     Ball(cr, -3, 1, 5.5, {0.35, 0.15, 0.5});
+    if (bold > 1) {
+      // a pale rim so the dark ball still stands off the dark glass
+      cairo_arc(cr, -3, 1, 5.6, 0, 2 * M_PI);
+      SetColour(cr, {0.8, 0.6, 1}, 0.8);
+      cairo_set_line_width(cr, 0.9);
+      cairo_stroke(cr);
+    }
     break;
   case 3:  // expand balls: arrows pointing out
     Ball(cr, 0, 0, 4.8, chrome);
