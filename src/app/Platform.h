@@ -29,7 +29,7 @@ uint32_t WallClockMilliseconds();
 // Scripted run: a virtual clock (starting at 0) that only AdvanceFrameClock moves, no
 // sleeping, and input only from PushScriptedEvent.
 void StartScriptedPlatform();
-// Recorded run: the clock is latched to SDL's clock once per frame by LatchFrameClock,
+// Recorded run: the clock is latched to SDL's clock once per frame by AdvanceFrameClock,
 // delays sleep the rest of the real frame, and the key state follows the polled events.
 void StartRecordingPlatform();
 bool IsScriptedPlatform();
