@@ -54,10 +54,11 @@ bool CGlPresenter::Open(int bpp, bool fullscreen, int desktopW, int desktopH)
   texture = tex;
   glBindTexture(GL_TEXTURE_2D, texture);
   viewport = FitPicture(FrameW, FrameH, window->w, window->h);
-  // Whole multiples stay sharp; anything else is smoothed.
-  GLint filter = (viewport.w % FrameW == 0 && viewport.h % FrameH == 0) ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  // Hard pixel edges at every stretch, whole multiple or not: the software
+  // path scales its window and full screen the same way (nearest), so the
+  // game looks alike with and without OpenGL.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FrameW, FrameH, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);

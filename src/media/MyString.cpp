@@ -12,6 +12,9 @@ const char* const CharSetBig = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!?-%,._:";
 
 namespace {
 
+// The first column right of the screen.
+constexpr double ScreenRightEdge = 640.0;
+
 // Reads one pixel of a locked surface as its raw value.
 Uint32 SheetPixel(const SDL_Surface* s, int x, int y)
 {
@@ -186,6 +189,12 @@ void CMyString::DrawText(int x, int y, const char* text, int mode)
       cx += justifyGap;
       continue;
     }
+    if (cx >= ScreenRightEdge) {
+      // The rest of this line is off the screen; far enough out, a position
+      // would wrap round through the blit's 16 bits and land back on it.
+      while (p[1] && p[1] != '\n') ++p;
+      continue;
+    }
     int g = glyphIndex[static_cast<unsigned char>(*p)];
     if (static_cast<uint32_t>(g) >= glyphCount) g = 0;
     DrawGlyph(static_cast<int>(cx), row, g);
@@ -251,6 +260,8 @@ void CMyString::DrawParagraph(int x, int y, const char* text)
         cx += lastLine ? spaceW : justifyGap;
         continue;
       }
+      // Past the right edge of the screen the line is done (see DrawText).
+      if (cx >= ScreenRightEdge) break;
       int g = glyphIndex[static_cast<unsigned char>(*q)];
       if (static_cast<uint32_t>(g) >= glyphCount) g = 0;
       DrawGlyph(static_cast<int>(cx), row, g);

@@ -54,6 +54,7 @@ SDL_Surface* ScreenSurface = nullptr;
 const int VideoDepths[VideoDepthCount] = {32, 24, 16, 15, 8};
 
 SetVideoModeFn SetVideoModeHook = SDL_SetVideoMode;
+DrawSpriteObserver DrawSpriteHook = nullptr;
 
 namespace {
 
@@ -138,8 +139,9 @@ void PrepareVideoEnvironment()
     SetDefaultEnv("SDL_RENDER_DRIVER", "software");
     SetDefaultEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
   }
-  // Scaled windows keep hard pixel edges; full screen keeps the aspect
-  // (sdl12-compat letterboxes the picture).
+  // Scaled windows and full screen keep hard pixel edges (nearest, also at
+  // a stretch that is no whole multiple, as our OpenGL presenter does); full
+  // screen keeps the aspect (sdl12-compat letterboxes the picture).
   SetDefaultEnv("SDL12COMPAT_SCALE_METHOD", "nearest");
   ownWindowScaling = getenv("SDL12COMPAT_WINDOW_SCALING") == nullptr;
 }
@@ -233,7 +235,14 @@ void ShutdownVideo()
 SurfacePtr ConvertToDisplayAlpha(SDL_Surface* image)
 {
   if (!image) return nullptr;
-  if (!GlPresenter.IsOpen()) return SurfacePtr(SDL_DisplayFormatAlpha(image));
+  if (!GlPresenter.IsOpen()) {
+    // An opaque source (the JPEG backdrops) comes back without blending
+    // switched on, and such a surface blits nothing onto an 8-bit screen;
+    // every image is drawn blended, whatever the screen's depth.
+    SurfacePtr converted(SDL_DisplayFormatAlpha(image));
+    if (converted) SDL_SetAlpha(converted.get(), SDL_SRCALPHA, 255);
+    return converted;
+  }
   // The presenter's frame is XRGB8888; images become ARGB8888 like the
   // software path's display format, so blending is the same on both.
   SDL_PixelFormat format = {};
@@ -281,6 +290,7 @@ void DrawSprite(int x, int y, SDL_Surface* image, const SDL_Rect* source)
   if (!image || !ScreenSurface) return;
   // Positions are narrowed to the rectangle's 16 bits, as the blit takes them.
   SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+  if (DrawSpriteHook) DrawSpriteHook(dst.x, dst.y, image, source);
   if (source) {
     SDL_Rect src = *source;
     SDL_BlitSurface(image, &src, ScreenSurface, &dst);

@@ -94,6 +94,11 @@ SurfacePtr LoadImage(const char* name);
 // Converts a decoded image to the format of the screen with per-pixel alpha.
 SurfacePtr ConvertToDisplayAlpha(SDL_Surface* image);
 void DrawSprite(int x, int y, SDL_Surface* image, const SDL_Rect* source);
+// When set, DrawSprite tells it every sprite it is about to blit (position
+// already narrowed, source rectangle or nullptr); the frame benchmark records
+// a real frame's blits this way. Unset in the game.
+using DrawSpriteObserver = void (*)(int x, int y, SDL_Surface* image, const SDL_Rect* source);
+extern DrawSpriteObserver DrawSpriteHook;
 void MakeRect(SDL_Rect& rect, int x, int y, int w, int h);
 void DimScreen();
 // Fills the whole screen with black.

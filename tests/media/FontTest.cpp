@@ -309,4 +309,38 @@ TEST_F(TextLayout, NumbersAndScreenEdges)
   SDL_UnlockSurface(ScreenSurface);
 }
 
+// A line wider than the blit's 16-bit positions would wrap its far glyphs back
+// onto the screen; drawing stops at the right edge, measuring does not.
+TEST_F(TextLayout, OverwideLinesStopAtTheRightEdge)
+{
+  font.SetTextBox(0, 0, 640, 480);
+  const std::string wide(10000, 'c');  // 80000 pixels
+  EXPECT_EQ(font.LineWidth(wide.c_str()), 80000);
+  const std::string text = wide + "\na";
+  for (int mode : {AlignLeft, AlignJustify}) {
+    SCOPED_TRACE(mode);
+    auto glyphs = Draw(0, 0, text.c_str(), mode);
+    ASSERT_EQ(glyphs.size(), 81u);  // 80 glyphs reach the edge, then the next line
+    EXPECT_EQ(glyphs[79].x, 632);
+    EXPECT_EQ(glyphs[80].y, 10);
+  }
+  auto paragraph = Paragraph((wide + " a").c_str());
+  ASSERT_EQ(paragraph.size(), 81u);
+  EXPECT_EQ(paragraph[79].x, 632);
+  EXPECT_EQ(paragraph[80].y, 10);
+
+  // On the screen: nothing comes back round at the left of the line's row.
+  SDL_FillRect(ScreenSurface, nullptr, 0);
+  font.placedGlyphs = nullptr;
+  font.DrawText(700, 100, wide.c_str(), AlignLeft);
+  font.DrawParagraph(700, 200, wide.c_str());
+  SDL_LockSurface(ScreenSurface);
+  for (int y : {101, 201}) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ScreenSurface->pixels) +
+                                                        y * ScreenSurface->pitch);
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(row[x] & 0xFFFFFF, 0u) << x << "," << y;
+  }
+  SDL_UnlockSurface(ScreenSurface);
+}
+
 }  // namespace

@@ -252,6 +252,54 @@ TEST(Images, LoadImageFromThePack)
   ResourcePack.path.clear();
 }
 
+// The colour at (x, y) of the screen, whatever its depth.
+SDL_Color ScreenColour(int x, int y)
+{
+  const SDL_PixelFormat* f = ScreenSurface->format;
+  const Uint8* p = static_cast<const Uint8*>(ScreenSurface->pixels) + y * ScreenSurface->pitch +
+                   x * f->BytesPerPixel;
+  Uint32 v = 0;
+  for (int i = 0; i < f->BytesPerPixel; ++i) v |= static_cast<Uint32>(p[i]) << (8 * i);
+  SDL_Color c = {};
+  SDL_GetRGB(v, ScreenSurface->format, &c.r, &c.g, &c.b);
+  return c;
+}
+
+// An opaque image (decoded without alpha, as the JPEG backdrops are) shows
+// at every depth the screen can have, and only where it is drawn.
+TEST(Images, OpaqueImageShowsAtEveryDepth)
+{
+  const ScratchDir dir("depths");
+  const std::string pack =
+      WriteTestPack(dir.path, {{"backdrop.bmp", MakeBmpBytes(64, 48, 200, 120, 40)}});
+  CaptureOutput([&] { ResourcePack.Open(pack.c_str()); });
+  for (int bpp : {32, 24, 16, 8}) {
+    SCOPED_TRACE(bpp);
+    ScreenSurface = SDL_SetVideoMode(640, 480, bpp, SDL_SWSURFACE);
+    ASSERT_NE(ScreenSurface, nullptr) << SDL_GetError();
+    ASSERT_EQ(ScreenSurface->format->BitsPerPixel, bpp);
+    SurfacePtr image;
+    CaptureOutput([&] { image = LoadImage("backdrop.bmp"); });
+    ASSERT_TRUE(image);
+    ClearScreen();
+    DrawSprite(100, 50, image.get(), nullptr);
+    SDL_LockSurface(ScreenSurface);
+    for (auto [x, y] : {std::pair{100, 50}, {163, 97}, {130, 70}}) {
+      const SDL_Color c = ScreenColour(x, y);
+      EXPECT_GT(c.r, c.b) << x << "," << y;
+      EXPECT_GT(c.r, 100) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{99, 50}, {164, 97}, {100, 98}}) {
+      const SDL_Color c = ScreenColour(x, y);
+      EXPECT_EQ(c.r + c.g + c.b, 0) << x << "," << y;
+    }
+    SDL_UnlockSurface(ScreenSurface);
+  }
+  ScreenSurface = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
+  ResourcePack.directory.clear();
+  ResourcePack.path.clear();
+}
+
 Uint32 PixelAt(int x, int y)
 {
   return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ScreenSurface->pixels) +
@@ -423,6 +471,11 @@ TEST_F(OpenGlPresenter, QuadShowsTheFrameWithBars)
   EXPECT_EQ(ReadBack(400, 750), 0u);
   EXPECT_EQ(ReadBack(100, 400), 0xFF0000u);
   EXPECT_EQ(ReadBack(700, 400), 0x0000FFu);
+  // Stretched by 1.25 the pixels keep hard edges: no blend where red meets blue.
+  for (int x = 390; x < 410; ++x) {
+    const Uint32 c = ReadBack(x, 400);
+    EXPECT_TRUE(c == 0xFF0000u || c == 0x0000FFu) << x << ": " << std::hex << c;
+  }
 }
 
 }  // namespace
