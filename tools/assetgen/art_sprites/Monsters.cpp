@@ -229,8 +229,11 @@ void RoboticEye(cairo_t* cr, int frame, double t)
     double h = 10.5 * lid;
     cairo_rectangle(cr, 0, cy - 10.5, 32, h);
     cairo_rectangle(cr, 0, cy + 10.5 - h, 32, h);
-    cairo_set_source(cr, Vertical(cy - 10.5, cy + 10.5, {0.7, 0.72, 0.8}, {0.25, 0.27, 0.33}));
+    cairo_pattern_t* lidShade =
+        Vertical(cy - 10.5, cy + 10.5, {0.7, 0.72, 0.8}, {0.25, 0.27, 0.33});
+    cairo_set_source(cr, lidShade);
     cairo_fill(cr);
+    cairo_pattern_destroy(lidShade);
   }
   cairo_restore(cr);
 }

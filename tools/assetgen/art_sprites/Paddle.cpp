@@ -214,6 +214,7 @@ void IceBlock(cairo_t* cr)
   AddStop(p, 1, {0.35, 0.65, 0.9}, 0.7);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
   SetColour(cr, {0.9, 1, 1}, 0.95);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
