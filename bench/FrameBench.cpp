@@ -1,16 +1,17 @@
-// Measures what one menu frame and one dimmed frame cost on the software
-// path under the dummy driver, next to a bare SDL loop doing the same blits:
-// the ratio shows how far the engine is from the floor SDL sets.
+// Measures what one real top-menu frame and one dimmed frame cost on the
+// software path under the dummy driver, next to the floor: a bare SDL loop
+// that makes exactly the blits the game's frame made (recorded from it) with
+// plain SDL_BlitSurface calls. The ratio is what the engine's own work (menu
+// logic, text layout, the scroller's wave) costs on top of the blitting.
 //
 //   brixar-bench-frames [PACK] [FRAMES]
 //
-// PACK defaults to the build's res/brixar.pak; without it the images are
-// generated surfaces of the same sizes.
+// PACK defaults to the build's res/brixar.pak; whatever it lacks is stood in
+// for by generated surfaces of the same sizes.
 #include <SDL.h>
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,15 +20,16 @@
 
 #include "app/Globals.h"
 #include "app/Input.h"
+#include "app/Platform.h"
 #include "frontend/MainMenu.h"
 #include "media/ResourcePack.h"
+#include "media/SinusString.h"
 #include "media/Video.h"
 
 namespace {
 
-constexpr int ButtonW = 248;
-constexpr int ButtonH = 29;
-constexpr int DotCount = 300;
+constexpr int WarmUpFrames = 50;
+constexpr uint32_t FrameStepMs = 17;
 
 double CpuMicros()
 {
@@ -42,25 +44,41 @@ double Median(std::vector<double>& times)
   return times[times.size() / 2];
 }
 
-// Median CPU times of one call of a and of b over `frames` calls each, after
-// a warm-up. The two take turns, so a busy machine slows both alike.
-std::pair<double, double> MedianMicros(int frames, const std::function<void(int)>& a,
-                                       const std::function<void(int)>& b)
+// One blit as DrawSprite made it.
+struct Blit {
+  SDL_Surface* image;
+  SDL_Rect source;
+  bool whole;
+  Sint16 x, y;
+};
+using Frame = std::vector<Blit>;
+
+Frame* recording = nullptr;
+
+void RecordBlit(int x, int y, SDL_Surface* image, const SDL_Rect* source)
 {
-  for (int i = 0; i < 50; ++i) {
-    a(i);
-    b(i);
-  }
+  Blit b = {image, {0, 0, 0, 0}, source == nullptr, static_cast<Sint16>(x), static_cast<Sint16>(y)};
+  if (source) b.source = *source;
+  recording->push_back(b);
+}
+
+// Frame k of the engine and frame k of the floor take turns, so a busy
+// machine slows both alike; the first frames warm the caches up.
+std::pair<double, double> MedianMicros(int frames, const std::function<void(int)>& engine,
+                                       const std::function<void(int)>& floor)
+{
   std::vector<double> timesA, timesB;
   timesA.reserve(frames);
   timesB.reserve(frames);
-  for (int i = 0; i < frames; ++i) {
+  for (int k = 0; k < WarmUpFrames + frames; ++k) {
     double start = CpuMicros();
-    a(i);
+    engine(k);
     double middle = CpuMicros();
-    b(i);
-    timesB.push_back(CpuMicros() - middle);
+    floor(k);
+    double end = CpuMicros();
+    if (k < WarmUpFrames) continue;
     timesA.push_back(middle - start);
+    timesB.push_back(end - middle);
   }
   return {Median(timesA), Median(timesB)};
 }
@@ -73,20 +91,84 @@ SurfacePtr Generated(int w, int h, Uint8 alpha)
   return ConvertToDisplayAlpha(raw.get());
 }
 
-// Where the scroller's dots stand in frame f: a few letters of 6x6 dots on a wave.
-struct Dot {
-  int x, y;
+// The scroller's place in its text; frames started from the same place
+// with the clock stepping alike draw the same dots.
+struct ScrollerPlace {
+  int32_t phase;
+  double scrollX;
+  int32_t firstVisible;
 };
-std::vector<Dot> DotPositions(int f)
+ScrollerPlace SaveScroller() { return {SinusString.phase, SinusString.scrollX, SinusString.firstVisible}; }
+void RestoreScroller(const ScrollerPlace& p)
 {
-  std::vector<Dot> dots;
-  dots.reserve(DotCount);
-  for (int i = 0; i < DotCount; ++i) {
-    int x = (i * 7 - f * 2) % 700;
-    if (x < 0) x += 700;
-    dots.push_back({x - 30, 420 + static_cast<int>(20 * std::sin((x + f) * 0.03)) + (i % 5) * 7});
+  SinusString.phase = p.phase;
+  SinusString.scrollX = p.scrollX;
+  SinusString.firstVisible = p.firstVisible;
+}
+
+// The game's frame: the menu, dimmed or not, and the pointer as the frame
+// loop draws it, then the flip.
+void GameFrame(bool dimmed)
+{
+  AdvanceFrameClock(FrameStepMs);
+  MainMenu.MenuFrame();
+  if (dimmed) DimScreen();
+  DrawSprite(MouseX - 8, MouseY, Images[ImgCursor].get(), nullptr);
+  PresentFrame();
+}
+
+std::vector<Frame> RecordFrames(bool dimmed, int count)
+{
+  std::vector<Frame> frames(count);
+  for (Frame& f : frames) {
+    f.reserve(2048);
+    recording = &f;
+    DrawSpriteHook = RecordBlit;
+    GameFrame(dimmed);
+    DrawSpriteHook = nullptr;
   }
-  return dots;
+  return frames;
+}
+
+void Replay(const Frame& frame)
+{
+  for (const Blit& b : frame) {
+    SDL_Rect dst = {b.x, b.y, 0, 0};
+    SDL_Rect src = b.source;
+    SDL_BlitSurface(b.image, b.whole ? nullptr : &src, ScreenSurface, &dst);
+  }
+  SDL_Flip(ScreenSurface);
+}
+
+struct FrameCost {
+  double engine, floor;
+  double blitsPerFrame;
+  bool sameAgain;
+};
+
+FrameCost Measure(bool dimmed, int frames, const ScrollerPlace& start)
+{
+  const int total = WarmUpFrames + frames;
+  RestoreScroller(start);
+  const std::vector<Frame> recorded = RecordFrames(dimmed, total);
+  // From the same place the frames come out the same: the floor replays
+  // exactly what the timed engine frame draws.
+  RestoreScroller(start);
+  const std::vector<Frame> again = RecordFrames(dimmed, 3);
+  bool same = true;
+  for (int k = 0; k < 3; ++k) {
+    same = same && again[k].size() == recorded[k].size();
+    for (size_t i = 0; same && i < again[k].size(); ++i)
+      same = again[k][i].x == recorded[k][i].x && again[k][i].y == recorded[k][i].y &&
+             again[k][i].image == recorded[k][i].image;
+  }
+  double blits = 0;
+  for (const Frame& f : recorded) blits += static_cast<double>(f.size());
+
+  RestoreScroller(start);
+  const auto [engine, floor] = MedianMicros(
+      frames, [dimmed](int) { GameFrame(dimmed); }, [&recorded](int k) { Replay(recorded[k]); });
+  return {engine, floor, blits / total, same};
 }
 
 }  // namespace
@@ -107,97 +189,50 @@ int main(int argc, char** argv)
     return 1;
   }
   int numKeys = 0;
-  SDL_GetKeyState(&numKeys);
+  GetKeyState(&numKeys);
   CreateKeyArrays(numKeys);
   FillTrigTables();
+  // A clock that only moves a frame's step at a time.
+  StartScriptedPlatform();
+  FrameScale = 1.0;
 
   const bool fromPack = ResourcePack.Open(pack);
   SetupVideo();
-  const char* const source = fromPack ? "images from the pack" : "generated images";
   // Whatever the pack lacks is stood in for by a surface of the same size.
-  if (!Images[ImgMainMenuBg]) Images[ImgMainMenuBg] = Generated(640, 480, 255);
-  if (!Images[ImgMainMenuIcons]) Images[ImgMainMenuIcons] = Generated(ButtonW * 2, ButtonH * 5, 255);
-  if (!Images[ImgSinusString]) Images[ImgSinusString] = Generated(6, 6, 200);
-  if (!Images[ImgCursor]) Images[ImgCursor] = Generated(24, 24, 220);
-  if (!Images[ImgTransp]) Images[ImgTransp] = Generated(160, 120, 128);
-
-  SDL_Surface* bg = Images[ImgMainMenuBg].get();
-  SDL_Surface* icons = Images[ImgMainMenuIcons].get();
-  SDL_Surface* dot = Images[ImgSinusString].get();
-  SDL_Surface* cursor = Images[ImgCursor].get();
-  SDL_Surface* tile = Images[ImgTransp].get();
-  SDL_Rect button = {0, 0, ButtonW, ButtonH};
-  SDL_Rect dotRect = {0, 0, 6, 6};
-  std::vector<std::vector<Dot>> wave;
-  for (int f = 0; f < 64; ++f) wave.push_back(DotPositions(f));
-
-  // The engine: the game's own helpers, as the menu calls them.
-  auto engineMenu = [&](int f) {
-    DrawSprite(0, 0, bg, nullptr);
-    for (int i = 0; i < 5; ++i) {
-      button.y = static_cast<Sint16>(i * ButtonH);
-      DrawSprite(TopMenuItemX, TopMenuItemY + i * TopMenuItemStep, icons, &button);
-    }
-    for (const Dot& d : wave[f % 64]) DrawSprite(d.x, d.y, dot, &dotRect);
-    DrawSprite(300 + f % 40, 260, cursor, nullptr);
-    PresentFrame();
+  int generated = 0;
+  auto standIn = [&generated](ImageSlot slot, int w, int h, Uint8 alpha) {
+    if (Images[slot]) return;
+    Images[slot] = Generated(w, h, alpha);
+    ++generated;
   };
-  auto engineDim = [&](int f) {
-    DrawSprite(0, 0, bg, nullptr);
-    DimScreen();
-    DrawSprite(300 + f % 40, 260, cursor, nullptr);
-    PresentFrame();
-  };
+  standIn(ImgMainMenuBg, 640, 480, 255);
+  standIn(ImgMainMenuIcons, 496, 29 * 10, 255);
+  standIn(ImgSinusString, 6, 12, 200);
+  standIn(ImgCursor, 24, 24, 220);
+  standIn(ImgTransp, 160, 120, 128);
 
-  // The floor: plain SDL calls on the same surfaces at the same places.
-  auto blit = [](SDL_Surface* s, SDL_Rect* src, int x, int y) {
-    SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    SDL_BlitSurface(s, src, ScreenSurface, &dst);
-  };
-  auto bareMenu = [&](int f) {
-    blit(bg, nullptr, 0, 0);
-    for (int i = 0; i < 5; ++i) {
-      SDL_Rect src = {0, static_cast<Sint16>(i * ButtonH), ButtonW, ButtonH};
-      blit(icons, &src, TopMenuItemX, TopMenuItemY + i * TopMenuItemStep);
-    }
-    for (const Dot& d : wave[f % 64]) {
-      SDL_Rect src = dotRect;
-      blit(dot, &src, d.x, d.y);
-    }
-    blit(cursor, nullptr, 300 + f % 40, 260);
-    SDL_Flip(ScreenSurface);
-  };
-  auto bareDim = [&](int f) {
-    blit(bg, nullptr, 0, 0);
-    for (int y = 0; y < 480; y += 120)
-      for (int x = 0; x < 640; x += 160) blit(tile, nullptr, x, y);
-    blit(cursor, nullptr, 300 + f % 40, 260);
-    SDL_Flip(ScreenSurface);
-  };
+  // The pointer rests on the first button, as it does while one idles in the menu.
+  MouseX = TopMenuItemX + 100;
+  MouseY = TopMenuItemY + 10;
+  // Let the scroller's text run in until it fills the screen.
+  for (int k = 0; k < 700; ++k) GameFrame(false);
+  const ScrollerPlace start = SaveScroller();
 
-  const auto [menu, menuFloor] = MedianMicros(frames, engineMenu, bareMenu);
-  const auto [dim, dimFloor] = MedianMicros(frames, engineDim, bareDim);
+  const FrameCost menu = Measure(false, frames, start);
+  const FrameCost dim = Measure(true, frames, start);
 
-  // The real top menu (widgets, fonts, scroller) for comparison; it has no floor.
-  MouseX = 320;
-  MouseY = 240;
-  const double topMenu = MedianMicros(
-                             frames,
-                             [](int) {
-                               MainMenu.MenuFrame();
-                               PresentFrame();
-                             },
-                             [](int) {})
-                             .first;
-
-  printf("\nFrame cost, software path, dummy driver, %d x %d x %d, %s\n", ScreenSurface->w,
-         ScreenSurface->h, ScreenSurface->format->BitsPerPixel, source);
-  printf("median CPU time over %d frames    engine     bare SDL   ratio\n", frames);
-  printf("menu frame (bg, 5 buttons, %d dots, pointer) %7.3f ms %7.3f ms %6.2f\n", DotCount,
-         menu / 1000, menuFloor / 1000, menu / menuFloor);
-  printf("dimmed frame (bg, 16 tiles, pointer)          %7.3f ms %7.3f ms %6.2f\n", dim / 1000,
-         dimFloor / 1000, dim / dimFloor);
-  printf("the game's own top menu (MenuFrame)           %7.3f ms\n", topMenu / 1000);
+  printf("\nFrame cost, software path, dummy driver, %d x %d x %d, %s%s\n", ScreenSurface->w,
+         ScreenSurface->h, ScreenSurface->format->BitsPerPixel,
+         fromPack ? "images from the pack" : "no pack",
+         generated ? " (some images generated)" : "");
+  printf("floor = the same blits, recorded from the game's frame, replayed with SDL_BlitSurface\n");
+  printf("median CPU time over %d frames          engine      floor    ratio  blits/frame\n", frames);
+  printf("top menu (MenuFrame + pointer)       %8.3f ms %8.3f ms %7.2f %9.1f\n", menu.engine / 1000,
+         menu.floor / 1000, menu.engine / menu.floor, menu.blitsPerFrame);
+  printf("dimmed (MenuFrame + DimScreen + ptr) %8.3f ms %8.3f ms %7.2f %9.1f\n", dim.engine / 1000,
+         dim.floor / 1000, dim.engine / dim.floor, dim.blitsPerFrame);
+  if (!menu.sameAgain || !dim.sameAgain)
+    printf("warning: the frames did not repeat, the floor is only approximate\n");
 
   FreeImages();
   FreeKeyArrays();

@@ -265,39 +265,38 @@ SDL_Color ScreenColour(int x, int y)
   return c;
 }
 
-// An opaque image (decoded without alpha, as the JPEG backdrops are) shows
-// at every depth the screen can have, and only where it is drawn.
+// An opaque image, decoded as a JPEG backdrop is (24 bits, no alpha), shows
+// at every depth the screen can have, and only where it is drawn. Its corner
+// pixel is black: an 8-bit screen once took that one colour for the whole
+// image.
 TEST(Images, OpaqueImageShowsAtEveryDepth)
 {
-  const ScratchDir dir("depths");
-  const std::string pack =
-      WriteTestPack(dir.path, {{"backdrop.bmp", MakeBmpBytes(64, 48, 200, 120, 40)}});
-  CaptureOutput([&] { ResourcePack.Open(pack.c_str()); });
+  SurfacePtr decoded(SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0));
+  SDL_FillRect(decoded.get(), nullptr, SDL_MapRGB(decoded->format, 200, 120, 40));
+  SDL_Rect corner = {0, 0, 1, 1};
+  SDL_FillRect(decoded.get(), &corner, 0);
   for (int bpp : {32, 24, 16, 8}) {
     SCOPED_TRACE(bpp);
     ScreenSurface = SDL_SetVideoMode(640, 480, bpp, SDL_SWSURFACE);
     ASSERT_NE(ScreenSurface, nullptr) << SDL_GetError();
     ASSERT_EQ(ScreenSurface->format->BitsPerPixel, bpp);
-    SurfacePtr image;
-    CaptureOutput([&] { image = LoadImage("backdrop.bmp"); });
+    SurfacePtr image = ConvertToDisplayAlpha(decoded.get());
     ASSERT_TRUE(image);
     ClearScreen();
     DrawSprite(100, 50, image.get(), nullptr);
     SDL_LockSurface(ScreenSurface);
-    for (auto [x, y] : {std::pair{100, 50}, {163, 97}, {130, 70}}) {
+    for (auto [x, y] : {std::pair{101, 50}, {163, 97}, {130, 70}}) {
       const SDL_Color c = ScreenColour(x, y);
       EXPECT_GT(c.r, c.b) << x << "," << y;
       EXPECT_GT(c.r, 100) << x << "," << y;
     }
-    for (auto [x, y] : {std::pair{99, 50}, {164, 97}, {100, 98}}) {
+    for (auto [x, y] : {std::pair{100, 50}, {99, 50}, {164, 97}, {100, 98}}) {
       const SDL_Color c = ScreenColour(x, y);
       EXPECT_EQ(c.r + c.g + c.b, 0) << x << "," << y;
     }
     SDL_UnlockSurface(ScreenSurface);
   }
   ScreenSurface = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
-  ResourcePack.directory.clear();
-  ResourcePack.path.clear();
 }
 
 Uint32 PixelAt(int x, int y)
