@@ -1,5 +1,7 @@
 #include "app/Platform.h"
 
+#include "app/GameRandom.h"
+
 #include <chrono>
 #include <vector>
 
@@ -114,6 +116,10 @@ void StartScriptedPlatform()
 {
   clockMode = ClockMode::Scripted;
   frameClock = 0;
+  // The start-up seeded the game's randomness from the wall clock; a script
+  // reseeds it from its own clock so that every run of it plays the same
+  // (a `seed` command still chooses another seed).
+  SeedGameRandom(frameClock);
 }
 
 void StartRecordingPlatform()

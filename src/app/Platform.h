@@ -27,7 +27,8 @@ SDLMod GetModState();
 uint32_t WallClockMilliseconds();
 
 // Scripted run: a virtual clock (starting at 0) that only AdvanceFrameClock moves, no
-// sleeping, and input only from PushScriptedEvent.
+// sleeping, and input only from PushScriptedEvent. GameRandom is seeded from that
+// clock (0) here, so a script without a `seed` line repeats.
 void StartScriptedPlatform();
 // Recorded run: the clock is latched to SDL's clock once per frame by AdvanceFrameClock,
 // delays sleep the rest of the real frame, and the key state follows the polled events.

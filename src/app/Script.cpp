@@ -241,10 +241,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
         return fail("seed wants a number 0..4294967295");
       command.a = static_cast<int>(static_cast<uint32_t>(v));
     } else if (name == "step") {
+      // Any 32-bit step: a recording writes the real time its frames took,
+      // however long the session stalled.
       command.op = OpStep;
-      static const long long ranges[1][2] = {{0, 60000}};
-      int* out[1] = {&command.a};
-      if (!ints(1, ranges, out)) return fail("step wants milliseconds 0..60000");
+      long long v = 0;
+      if (args.size() != 1 || !ParseInt(args[0], 0, 0xFFFFFFFFLL, v))
+        return fail("step wants milliseconds 0..4294967295");
+      command.a = static_cast<int>(static_cast<uint32_t>(v));
     } else if (name == "quit") {
       command.op = OpQuit;
       if (!args.empty()) return fail("quit takes no arguments");

@@ -95,7 +95,13 @@ void SetWindowIcon()
 {
   uint32_t size = 0;
   uint8_t* data = ResourcePack.ReadMember("icon.bmp", size);
-  if (!data) return;
+  if (!data) {
+    // the pack has said why; the line under it tells that the window keeps
+    // the default icon
+    SDL_SetError("no icon, keeping the default one");
+    std::printf("  %s\n", SDL_GetError());
+    return;
+  }
   SDL_RWops* rw = SDL_RWFromMem(data, static_cast<int>(size));
   SDL_Surface* icon = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (icon) {

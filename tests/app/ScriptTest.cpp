@@ -31,7 +31,7 @@ TEST(ScriptParse, CommandsWithTheirArguments)
       "9 shot out dir/a b.png\n"
       "9 dump state.txt\n"
       "10 seed 4294967295\n"
-      "10 step 0\n"
+      "10 step 4294967295\n"
       "11 active 0 2\n"
       "11 joydown 4\n"
       "12 quit\r\n";
@@ -60,6 +60,7 @@ TEST(ScriptParse, CommandsWithTheirArguments)
   EXPECT_EQ(c[9].op, OpDump);
   EXPECT_EQ(static_cast<uint32_t>(c[10].a), 4294967295u);
   EXPECT_EQ(c[11].op, OpStep);
+  EXPECT_EQ(static_cast<uint32_t>(c[11].a), 4294967295u) << "a stalled frame of a recording";
   EXPECT_EQ(c[12].op, OpActive);
   EXPECT_EQ(c[12].b, 2);
   EXPECT_EQ(c[13].op, OpJoyDown);
@@ -97,7 +98,7 @@ TEST(ScriptParse, MistakesNameTheirLine)
       "x mouse 1 2",    "-1 quit",       "1 jump",          "1 mouse 640 0",
       "1 mouse 1",      "1 mouse 1 2 3", "1 rel 1 two",     "1 down up",
       "1 up wheelup",   "1 key",         "1 key nosuchkey", "1 key shift+",
-      "1 shot",         "1 seed -1",     "1 seed 4294967296", "1 step 60001",
+      "1 shot",         "1 seed -1",     "1 seed 4294967296", "1 step 4294967296",
       "1 quit now",     "1 active 2 1",  "1 joydown 256",
       "1 axis 2 0",     "1 axis 0 32768",
   };
@@ -119,16 +120,27 @@ TEST(ScriptParse, CommandsRunInFrameOrderKeepingFileOrderWithinAFrame)
   EXPECT_EQ(order, "adbc");
 }
 
-TEST(KeyNames, EveryNamedKeyReadsBackAsItself)
+TEST(KeyNames, EveryKeySdlNamesCanBeRecordedAndReadBack)
 {
+  // A key the recorder cannot name is lost from the recording, so every key
+  // SDL has a name for must get one that a script line reads back as itself.
   int named = 0;
   for (int key = 1; key < SDLK_LAST; ++key) {
-    std::string name = KeyName(key);
-    if (name.empty()) continue;
+    const char* sdlName = SDL_GetKeyName(static_cast<SDLKey>(key));
+    if (!sdlName || std::strcmp(sdlName, "unknown key") == 0) continue;
     ++named;
+    std::string name = KeyName(key);
+    ASSERT_FALSE(name.empty()) << key << " '" << sdlName << "'";
     EXPECT_EQ(KeyFromName(name), key) << name;
+    std::vector<ScriptCommand> c;
+    std::string error;
+    ASSERT_TRUE(ParseScript("0 key " + name + "\n", c, error)) << name << ": " << error;
+    ASSERT_EQ(c.size(), 1u) << name;
+    EXPECT_EQ(c[0].a, key) << name;
   }
   EXPECT_GT(named, 100);
+  EXPECT_EQ(KeyName(0), "");
+  EXPECT_EQ(KeyName(SDLK_LAST), "");
   EXPECT_EQ(KeyFromName("F12"), SDLK_F12);
   EXPECT_EQ(KeyFromName("return"), SDLK_RETURN);
   EXPECT_EQ(KeyFromName("="), SDLK_EQUALS);
@@ -158,7 +170,7 @@ TEST(Recording, WrittenSessionParsesBackIntoTheSameInput)
   motion.motion.xrel = 10;
   motion.motion.yrel = -5;
   recorder.NoteEvent(motion);  // relative motion matches the jump from (320, 240)
-  recorder.StartFrame(1, 33);
+  recorder.StartFrame(1, 90000);  // the session stalled for a minute and a half
   motion.motion.x = 330;
   motion.motion.xrel = 4;  // grabbed at an edge: motion without a new position
   motion.motion.yrel = 0;
@@ -166,7 +178,7 @@ TEST(Recording, WrittenSessionParsesBackIntoTheSameInput)
   SDL_Event key = event(SDL_KEYDOWN);
   key.key.keysym.sym = SDLK_LSHIFT;
   recorder.NoteEvent(key);
-  recorder.StartFrame(2, 33);
+  recorder.StartFrame(2, 90000);
   SDL_Event wheel = event(SDL_MOUSEBUTTONDOWN);
   wheel.button.button = SDL_BUTTON_WHEELUP;
   recorder.NoteEvent(wheel);
@@ -190,7 +202,7 @@ TEST(Recording, WrittenSessionParsesBackIntoTheSameInput)
   EXPECT_FALSE(c[1].hasRel);
   EXPECT_EQ(c[2].op, OpStep) << "only a changed step is written";
   EXPECT_EQ(c[2].frame, 1);
-  EXPECT_EQ(c[2].a, 33);
+  EXPECT_EQ(c[2].a, 90000);
   EXPECT_TRUE(c[3].hasRel);
   EXPECT_EQ(c[3].c, 4);
   EXPECT_EQ(c[4].op, OpKey);

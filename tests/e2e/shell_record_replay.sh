@@ -1,8 +1,8 @@
 #!/bin/bash
 # A recorded session replays to the same state. The session is a scripted run
-# recorded with --record (no seed given, so the replay only matches when the
-# recording kept the clock seed); its recording, run as a script, must end in
-# the same summary and record itself line for line again.
+# recorded with --record (no seed given); its recording, run as a script, must
+# end in the same summary and record itself line for line again, and the
+# session run once more repeats itself.
 # Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
 set -u
 BUILD=$1
@@ -53,12 +53,11 @@ grep -qx "MouseY 8" "$WORK/original.dump" || fail "the stick did not move the po
 diff -u "$WORK/original.dump" "$WORK/replay.dump" || fail "the replay ends differently"
 diff -u "$WORK/recording.txt" "$WORK/again.txt" || fail "the replay records differently"
 
-# A second original run draws another seed from the clock, so without the
-# recording the two runs would differ.
+# The session has no seed line, yet a second run of it (no recording) ends
+# exactly the same: a script seeds from its own clock, not the wall clock.
 sleep 0.01
 play other --script "$WORK/session.txt" --dump "$WORK/other.dump"
-cmp -s "$WORK/original.dump" "$WORK/other.dump" &&
-  echo "note: two runs drew the same clock seed"
+diff -u "$WORK/original.dump" "$WORK/other.dump" || fail "a seedless script did not repeat"
 
 [ $failures -eq 0 ] && echo "record and replay: all good"
 exit $failures

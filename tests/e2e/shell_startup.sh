@@ -5,6 +5,7 @@
 set -u
 BUILD=$1
 GAME=$2
+PACK=$3
 WORK=$(mktemp -d /tmp/brixar-shell-start-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
@@ -81,6 +82,30 @@ scores=$WORK/first/.brixar/scores
   --dump "$WORK/second.dump" >"$WORK/second.out" 2>&1) || fail "second run failed"
 grep -q "^error (" "$WORK/second.out" && fail "second run: files still missing"
 grep -qx "Fullscreen 0" "$WORK/second.dump" || fail "the -w switch was not kept"
+
+# A pack without its icon, and one whose icon is not a picture: the start-up
+# reports why under the icon line and goes on with the default icon.
+"$PACK" extract "$BUILD/res/brixar.pak" -o "$WORK/members" >/dev/null || fail "extract failed"
+for kind in missing broken; do
+  mkdir -p "$WORK/$kind/res" "$WORK/$kind/members"
+  cp "$WORK/members"/* "$WORK/$kind/members/"
+  if [ "$kind" = missing ]; then
+    rm "$WORK/$kind/members/icon.bmp"
+  else
+    printf 'not a picture' >"$WORK/$kind/members/icon.bmp"
+  fi
+  "$PACK" build "$WORK/$kind/res/brixar.pak" "$WORK/$kind/members" >/dev/null ||
+    fail "$kind icon: pack build failed"
+  (cd "$WORK/$kind" && HOME=$WORK/$kind timeout -k 5 60 "$GAME" --script "$WORK/quit.txt" -w \
+    >"$WORK/$kind.out" 2>&1) || fail "$kind icon: the game failed"
+  grep -q "joysticks were found\.$" "$WORK/$kind.out" || fail "$kind icon: no start-up log"
+done
+grep -A1 -x "Opening 'icon\.bmp' resource\.\.\." "$WORK/missing.out" |
+  sed -n 2p | grep -qx "  file 'icon\.bmp' not found" || fail "missing icon: not reported by the pack"
+grep -A2 -x "Opening 'icon\.bmp' resource\.\.\." "$WORK/missing.out" |
+  sed -n 3p | grep -q "^  [^ ]" || fail "missing icon: no error line"
+grep -q "^Opening 'icon\.bmp' resource\.\.\.  [^ ]" "$WORK/broken.out" ||
+  fail "broken icon: no error line"
 
 # The start-up log, in order.
 order=(
