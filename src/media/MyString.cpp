@@ -197,7 +197,9 @@ void CMyString::DrawText(int x, int y, const char* text, int mode)
     }
     int g = glyphIndex[static_cast<unsigned char>(*p)];
     if (static_cast<uint32_t>(g) >= glyphCount) g = 0;
-    DrawGlyph(static_cast<int>(cx), row, g);
+    // A glyph wholly left of the screen is only stepped over (the same
+    // wrap-round far out on the left).
+    if (cx + GlyphWidth(g) > 0) DrawGlyph(static_cast<int>(cx), row, g);
     cx += GlyphWidth(g) + letterSpacing;
   }
 }
@@ -264,7 +266,7 @@ void CMyString::DrawParagraph(int x, int y, const char* text)
       if (cx >= ScreenRightEdge) break;
       int g = glyphIndex[static_cast<unsigned char>(*q)];
       if (static_cast<uint32_t>(g) >= glyphCount) g = 0;
-      DrawGlyph(static_cast<int>(cx), row, g);
+      if (cx + GlyphWidth(g) > 0) DrawGlyph(static_cast<int>(cx), row, g);
       cx += GlyphWidth(g) + letterSpacing;
       ++drawn;
     }

@@ -328,6 +328,16 @@ TEST_F(TextLayout, OverwideLinesStopAtTheRightEdge)
   ASSERT_EQ(paragraph.size(), 81u);
   EXPECT_EQ(paragraph[79].x, 632);
   EXPECT_EQ(paragraph[80].y, 10);
+  // Glyphs wholly left of the screen are stepped over: 65436 would come
+  // back at x = 100; the one glyph reaching over the left edge is drawn.
+  auto left = Draw(-65436, 0, "ccc", AlignLeft);
+  EXPECT_TRUE(left.empty());
+  auto over = Draw(-12, 0, "ccc", AlignLeft);
+  ASSERT_EQ(over.size(), 2u);
+  EXPECT_EQ(over[0].x, -4);
+  placed.clear();
+  font.DrawParagraph(-65436, 0, "ccc");
+  EXPECT_TRUE(placed.empty());
 
   // On the screen: nothing comes back round at the left of the line's row.
   SDL_FillRect(ScreenSurface, nullptr, 0);
