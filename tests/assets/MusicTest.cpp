@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MixerFixture.h"
 #include "TestSupport.h"
 
 namespace {
@@ -215,22 +216,7 @@ TEST(OggTracks, GameTracksAreTwoToThreeMinutesOfVorbis)
   EXPECT_NE(ReadWholeFile(ResDir + "module01.ogg"), ReadWholeFile(ResDir + "module02.ogg"));
 }
 
-class MusicLoadTest : public ::testing::Test {
-protected:
-  static void SetUpTestSuite()
-  {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    mixerOpen = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0;
-  }
-  static void TearDownTestSuite()
-  {
-    if (mixerOpen) Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  static bool mixerOpen;
-};
-
-bool MusicLoadTest::mixerOpen = false;
+class MusicLoadTest : public MixerFixture {};
 
 TEST_F(MusicLoadTest, AllThreeModulesLoad)
 {

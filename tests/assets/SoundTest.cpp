@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MixerFixture.h"
 #include "TestSupport.h"
 
 namespace {
@@ -106,22 +107,7 @@ const EffectRow Effects[] = {
     {"snd_lostball.wav", 0.5, 2.0, false}, {"snd_explode.wav", 0.2, 1.0, false},
 };
 
-class SoundTest : public ::testing::Test {
-protected:
-  static void SetUpTestSuite()
-  {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    mixerOpen = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0;
-  }
-  static void TearDownTestSuite()
-  {
-    if (mixerOpen) Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  static bool mixerOpen;
-};
-
-bool SoundTest::mixerOpen = false;
+class SoundTest : public MixerFixture {};
 
 TEST_F(SoundTest, EveryEffectDecodesWithTheMixer)
 {
