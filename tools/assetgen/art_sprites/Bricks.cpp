@@ -105,6 +105,24 @@ void LitMark(cairo_t* cr, int mark, double cx, double cy, double s, Rgb c, doubl
 }
 
 // The common bevelled body: dark rim, sloped bevel, raised face, gloss.
+// The one-pixel bevel every brick face gets: light along the top and left,
+// shadow along the right and bottom, each stopping `end` pixels short of
+// the far corner so the two never overlap.
+void BevelEdges(cairo_t* cr, double end, double lightAlpha, double shadowAlpha)
+{
+  cairo_set_line_width(cr, 1);
+  SetColour(cr, {1, 1, 1}, lightAlpha);
+  cairo_move_to(cr, 1.8, BrickH - end);
+  cairo_line_to(cr, 1.8, 1.8);
+  cairo_line_to(cr, BrickW - end, 1.8);
+  cairo_stroke(cr);
+  SetColour(cr, {0, 0, 0}, shadowAlpha);
+  cairo_move_to(cr, BrickW - 1.8, end);
+  cairo_line_to(cr, BrickW - 1.8, BrickH - 1.8);
+  cairo_line_to(cr, end, BrickH - 1.8);
+  cairo_stroke(cr);
+}
+
 void BrickBody(cairo_t* cr, Rgb c, int style)
 {
   RoundRect(cr, 0.5, 0.5, BrickW - 1, BrickH - 1, 2.5);
@@ -216,17 +234,7 @@ void BrickBody(cairo_t* cr, Rgb c, int style)
   cairo_restore(cr);
 
   // crisp bevel edges
-  cairo_set_line_width(cr, 1);
-  SetColour(cr, {1, 1, 1}, 0.55);
-  cairo_move_to(cr, 1.8, BrickH - 3);
-  cairo_line_to(cr, 1.8, 1.8);
-  cairo_line_to(cr, BrickW - 3, 1.8);
-  cairo_stroke(cr);
-  SetColour(cr, {0, 0, 0}, 0.45);
-  cairo_move_to(cr, BrickW - 1.8, 3);
-  cairo_line_to(cr, BrickW - 1.8, BrickH - 1.8);
-  cairo_line_to(cr, 3, BrickH - 1.8);
-  cairo_stroke(cr);
+  BevelEdges(cr, 3, 0.55, 0.45);
 }
 
 void PlainBrick(cairo_t* cr, int family, int style)
@@ -305,17 +313,7 @@ void SteelPlate(cairo_t* cr, Rgb metal, unsigned seed)
   RoundRect(cr, 1.3, 1.3, BrickW - 2.6, BrickH - 2.6, 1.5);
   BrushedMetal(cr, 1.3, 1.3, BrickW - 2.6, BrickH - 2.6, metal, seed);
   cairo_new_path(cr);
-  cairo_set_line_width(cr, 1);
-  SetColour(cr, {1, 1, 1}, 0.6);
-  cairo_move_to(cr, 1.8, BrickH - 2.5);
-  cairo_line_to(cr, 1.8, 1.8);
-  cairo_line_to(cr, BrickW - 2.5, 1.8);
-  cairo_stroke(cr);
-  SetColour(cr, {0, 0, 0}, 0.6);
-  cairo_move_to(cr, BrickW - 1.8, 2.5);
-  cairo_line_to(cr, BrickW - 1.8, BrickH - 1.8);
-  cairo_line_to(cr, 2.5, BrickH - 1.8);
-  cairo_stroke(cr);
+  BevelEdges(cr, 2.5, 0.6, 0.6);
 }
 
 void Rivet(cairo_t* cr, double x, double y, double r)
