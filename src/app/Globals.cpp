@@ -55,3 +55,12 @@ std::string ExecutableDir(const std::string& programPath)
   if (cut == std::string::npos) return std::string();
   return programPath.substr(0, cut + 1);
 }
+
+int WholeDegrees(double angle)
+{
+  double t = angle + 360.0;
+  // Angles this far out only come from a broken state; keep them in range anyway.
+  if (!(t > -2.0e9 && t < 2.0e9)) return 0;
+  int a = static_cast<int>(t) % 360;
+  return a < 0 ? a + 360 : a;
+}

@@ -51,3 +51,11 @@ void ResetSettingsToDefaults();
 // The directory part of a program path, up to and including its last
 // backslash, or else its last forward slash; empty when it has neither.
 std::string ExecutableDir(const std::string& programPath);
+
+// A direction in whole degrees 0..359 from an angle that may lie outside one
+// turn: trunc(angle + 360) mod 360, with the remainder kept non-negative so
+// that an angle steered far below zero still indexes the tables.
+int WholeDegrees(double angle);
+// The longest step one frame may take, in FrameScale units: a stall of
+// seconds must not throw balls through walls or angles past the tables.
+constexpr double MaxFrameScale = 10.0;

@@ -4,11 +4,8 @@
 
 #include "app/Globals.h"
 #include "app/Platform.h"
-#include "frontend/MainMenu.h"
-#include "game/BrixarGame.h"
 #include "media/Sound.h"
 #include "media/Video.h"
-#include "objects/Bonus.h"
 
 int32_t MouseX = 320;
 int32_t MouseY = 240;
@@ -21,8 +18,14 @@ bool MenuPointerShown = false;
 SDLMod ModState = KMOD_NONE;
 
 SDL_Joystick* OpenJoystick = nullptr;
+InputHooks InputHookTable;
 
 namespace {
+
+void SelectBonus(bool next)
+{
+  if (ScreenState == Game && InputHookTable.selectBonus) InputHookTable.selectBonus(next);
+}
 
 std::vector<uint8_t> keySnapshot;
 std::vector<uint8_t> keyChanged;
@@ -35,7 +38,7 @@ void LoseFocus()
   // Both "no longer visible" and "no input focus" arrive when the window is
   // hidden; pause once.
   if (!AppActive) return;
-  if (ScreenState == Game) BrixarGame.PauseGame();
+  if (ScreenState == Game && InputHookTable.pauseGame) InputHookTable.pauseGame();
   PauseMusic();
   AppActive = false;
 }
@@ -164,10 +167,10 @@ bool PumpInput()
             RightButton = false;
             break;
           case SDL_BUTTON_WHEELUP:
-            if (ScreenState == Game) Bonuses.SelectBonus(-1);
+            SelectBonus(false);
             break;
           case SDL_BUTTON_WHEELDOWN:
-            if (ScreenState == Game) Bonuses.SelectBonus(1);
+            SelectBonus(true);
             break;
         }
         break;
@@ -180,16 +183,16 @@ bool PumpInput()
             RightButton = true;
             break;
           case 2:
-            if (ScreenState == Game) Bonuses.SelectBonus(-1);
+            SelectBonus(false);
             break;
           case 3:
-            if (ScreenState == Game) Bonuses.SelectBonus(1);
+            SelectBonus(true);
             break;
           case 4:
             // Escape in the game may open the menu; a second look at the state
             // then lets the same button step back out of a menu screen.
-            if (ScreenState == Game) BrixarGame.EscapeAction();
-            if (ScreenState == Menu) MainMenu.MenuBack();
+            if (ScreenState == Game && InputHookTable.gameEscape) InputHookTable.gameEscape();
+            if (ScreenState == Menu && InputHookTable.menuBack) InputHookTable.menuBack();
             break;
         }
         break;

@@ -16,6 +16,17 @@ extern SDLMod ModState;
 // Joystick 0, open for the whole run when JoystickPresent.
 extern SDL_Joystick* OpenJoystick;
 
+// What the input reaches in the screens above it. The shell, the one place
+// that knows every screen, fills these in at start-up; an empty hook does
+// nothing.
+struct InputHooks {
+  void (*pauseGame)() = nullptr;         // focus lost while the game runs
+  void (*gameEscape)() = nullptr;        // joystick button 4 in the game
+  void (*menuBack)() = nullptr;          // joystick button 4 in the menus
+  void (*selectBonus)(bool next) = nullptr;  // wheel, joystick buttons 2 and 3 in the game
+};
+extern InputHooks InputHookTable;
+
 // Creates the two zero-filled key arrays once SDL reports its key count.
 void CreateKeyArrays(int numKeys);
 void FreeKeyArrays();

@@ -24,6 +24,7 @@
 #include "media/ResourcePack.h"
 #include "media/Sound.h"
 #include "media/Video.h"
+#include "objects/Bonus.h"
 
 #ifndef BRIXAR_DATA_DIR
 #define BRIXAR_DATA_DIR ""
@@ -139,10 +140,11 @@ void HandleMenuChoice(int choice, LevelEditor& editor)
     case ChoiceContinue:
     case ChoiceCustomGame:
       TutorialHintTable.Reset();
-      if (choice == ChoiceContinue)
-        BrixarGame.ContinueGame();
-      else
-        BrixarGame.NewGame(choice == ChoiceCustomGame);
+      // Without its level layouts no game can start; the game has said why
+      // and the menu stays.
+      if (choice == ChoiceContinue ? !BrixarGame.ContinueGame()
+                                   : !BrixarGame.NewGame(choice == ChoiceCustomGame))
+        break;
       ScreenState = Game;
       PlayGameMusic(true);
       break;
@@ -191,6 +193,14 @@ int RunFrameLoop()
 }
 
 }  // namespace
+
+void InstallInputHooks()
+{
+  InputHookTable.pauseGame = [] { BrixarGame.PauseGame(); };
+  InputHookTable.gameEscape = [] { BrixarGame.EscapeAction(); };
+  InputHookTable.menuBack = [] { MainMenu.MenuBack(); };
+  InputHookTable.selectBonus = [](bool next) { Bonuses.SelectBonus(next); };
+}
 
 std::string FormUserDir(const char* home)
 {
@@ -360,6 +370,8 @@ int RunShell(int argc, char** argv)
   std::printf("Users config dir: %s\n", UserDir.c_str());
 
   LoadPlayerFiles();
+  InstallInputHooks();
+  AddDumpProvider(GameDumpLines);
 
   ShellOptions options = ParseCommandLine(argc, argv);
   if (options.showUsage) {

@@ -51,5 +51,8 @@ void DispatchScreen(LevelEditor& editor);
 // The sleep after an active frame that started at t.
 uint32_t SleepAfterFrame(uint32_t t, uint32_t now);
 
+// Connects the input to the game, the bonus stack and the menus.
+void InstallInputHooks();
+
 // The whole program; returns the process exit code.
 int RunShell(int argc, char** argv);

@@ -12,7 +12,13 @@
 #include "media/MyString.h"
 #include "media/ResourcePack.h"
 #include "media/SinusString.h"
+#include "game/MessageQueue.h"
+#include "monsters/Monster.h"
+#include "objects/Anomaly.h"
+#include "objects/Ball.h"
 #include "objects/Bonus.h"
+#include "objects/Bullet.h"
+#include "objects/Exploision.h"
 
 namespace {
 
@@ -31,9 +37,15 @@ CMyString FontSmall;
 CMyString FontBig;
 CMyString FontSmall2;
 static CGameRandomSeed GameRandomSeed;
+CMonster Monsters;
+CAnomalies Anomalies;
 CBonus Bonuses;
+CExploision Explosions;
+CBullet Bullets;
+CBall Balls;
 CMainMenu MainMenu;
 CBrixarGame BrixarGame;
+CMessageQueue Messages;
 CSinusString SinusString;
 CTutorialHints TutorialHintTable;
 CMyString FontTutorial;

@@ -1,27 +1,154 @@
-// The running game. Its play arrives with later work; the shell reaches it
-// through these operations.
+// The running game: score, lives and levels, the brick field, the paddle and
+// its power-ups, the bonus levels and the per-level statistics. It drives every
+// moving object once per frame.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/Brick.h"
+#include "levels/GenerateLevel.h"
+
+enum LevelKind : int { NormalLevel = -1, CannonLevel = 0, WreckageLevel = 1 };
+
+enum GamePhase : int { Playing = 0, Paused = 1, LevelIntro = 2, GameOver = 3, LeaveConfirm = 4 };
+
+enum PaddleMode : int {
+  NoWeapon = 0,
+  LaserGun = 1,
+  MissileLauncher = 2,
+  PlasmaGun = 3,
+  MagnetPaddle = 4,
+  FlyingPaddle = 5
+};
+
+constexpr int PaddleWidth = 12;
+constexpr int PaddleHomeX = 584;
+constexpr int ForceFieldX = 614;
+constexpr int LossLineX = 640;
+constexpr int PointsPerLife = 5000;
 
 class CBrixarGame {
 public:
   CBrixarGame();
   virtual ~CBrixarGame();
 
-  void NewGame(bool customLevels);
-  void ContinueGame();
-  // One frame of the game; true when the game is over.
+  // ---- game flow and scoring
+  // Starts a new game; false (and the menu stays) when the levels cannot be built.
+  bool NewGame(bool customLevels);
+  // Resumes the saved game, or starts a new one when there is none.
+  bool ContinueGame();
+  // One frame of the game; true only in the frame the game-over screen is dismissed.
   bool GameTick();
   void GetResult(int32_t& score, int32_t& level) const;
-  void PauseGame();
-  void EscapeAction();
+  void StartLevel(int newLevel, bool resume);
+  void ResetLevelState();
+  void UpdateGame();
+  void AddScore(int points);
+  int LoseBall();
+  void SetBanner(const char* text);
+  int PaddleHeight() const { return 50 + 30 * paddleSize; }
+  // True when the levels can be built (the pattern file has ten or more layouts).
+  bool LevelsAvailable() const;
+
+  // ---- brick field
+  void HitBrick(int index, bool force);
+  void DamageBrick(int index, int newKind, bool force);
+  void BlastBrick(int index);
+  void WeakenBricks();
+  void UpdateBricks();
+  void DrawBrick(int index, bool advanceFlash);
+  bool IsCellFree(int index, int x, int y) const;
+  int AimAngle(int index, int targetX, int targetY) const;
+  void MoveCannonShots();
+  void DrawCannonShots();
+  // The cannon shots' contact tests, in the order UpdateGame runs them.
+  void CannonShotsHitPaddle();
+  void CannonShotsHitRect(int x, int y, int w, int h);
+  void CannonShotsHitBall(int ballIndex);
+
+  // ---- paddle and power-ups
+  void MovePaddle();
+  void FireWeapon();
+  void ActivatePowerUp(int kind);
+  void DrawPaddle();
+  void DrawForceField();
+
+  // ---- game screen and HUD
+  void DrawBackground();
   void LoadBackground();
   void ReleaseBackground();
+  void DrawHud();
 
-  int32_t level = 0;
-  int32_t score = 0;
+  // ---- phases and dialogs
+  void PauseGame();
+  void EscapeAction();
+  void DrawPauseScreen();
+  bool DrawLevelIntro();
+  bool DrawGameOver();
+  void DrawLeaveDialog();
+
+  // ---- the data model, in its order
+  int32_t laserStopX = 40;
+  std::vector<Brick> bricks;
+  int32_t statsLevel = -1;
+  int32_t levelKind = NormalLevel;
+  int32_t levelTimer = 0;
+  int forceFieldChannel = -1;
+  CGenerateLevel generator;
+  int32_t pointsToNextLife = PointsPerLife;
+  std::vector<CannonShot> cannonShots;
+  int32_t frozenSeconds = 0;
+  bool inverted = false;
+  int32_t invertedSeconds = 0;
+  bool paddleFree = true;
+  int32_t selfDestructSeconds = 0;
+  bool selfDestructArmed = false;
+  int32_t forceFieldSeconds = 0;
+  bool forceField = false;
+  int32_t monsterClock = 0;
+  int32_t slowDownSeconds = 0;
+  bool slowDown = false;
   int32_t lives = 3;
+  int32_t phase = -1;
+  double paddleX = PaddleHomeX;
+  double paddleY = 240.0;
+  int32_t paddleSize = 1;
+  int32_t paddleMode = NoWeapon;
+  int32_t shotsLeft = 0;
+  int32_t score = 0;
+  int32_t bricksLeft = -1;
+  int32_t level = 0;
+  int32_t backgroundLevel = -1;
+  int32_t levelScore = 0;
+  int32_t monstersDestroyed = 0;
+  int32_t bonusesCollected = 0;
+  int32_t bricksDestroyed = 0;
+  int32_t ballsLost = 0;
+  uint32_t lastHitTime = 0;
+  int32_t comboCount = 0;
+  std::string banner;  // empty = none; always "[ %s ]" around a message
+  bool hintShowing = false;
+  bool customLevels = false;
+
+private:
+  void UpdateNormalLevel();
+  void UpdateCannonLevel();
+  void UpdateWreckageLevel();
+  void WriteSavedGameNow();
+  bool RestoreSavedGame();
+  void MoveBrick(int index);
+  void FireCannon(int index);
+  void ArmAndTestBrick(int index, bool shotTick);
 };
 
 extern CBrixarGame BrixarGame;
+
+// Carried from level to level and from game to game: seconds to the next kamikaze.
+extern int kamikazeCountdown;
+// The pattern file has not been loaded yet in this run.
+extern bool patternsPending;
+
+// The game's lines of the state summary (registered by the shell).
+void GameDumpLines(std::string& out);

@@ -9,7 +9,6 @@
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
-#include "objects/Bonus.h"
 
 namespace {
 
@@ -208,19 +207,26 @@ TEST_F(InputTest, ButtonsLatchUntilReleasedOrCleared)
   EXPECT_TRUE(LeftButton) << "joystick button 0 is the left button";
 }
 
+int selectedSteps = 0;
+
 TEST_F(InputTest, WheelSelectsBonusesOnlyInTheRunningGame)
 {
-  int before = Bonuses.selected;
+  // The input reaches the bonus stack only through the shell's hook.
+  selectedSteps = 0;
+  InputHookTable.selectBonus = [](bool next) { selectedSteps += next ? 1 : -1; };
   ScreenState = Menu;
   Frame({Button(SDL_BUTTON_WHEELDOWN, true), Button(SDL_BUTTON_WHEELDOWN, false)});
-  EXPECT_EQ(Bonuses.selected, before);
+  EXPECT_EQ(selectedSteps, 0);
 
   ScreenState = Game;
   Frame({Button(SDL_BUTTON_WHEELDOWN, true), Button(SDL_BUTTON_WHEELDOWN, false)});
-  EXPECT_EQ(Bonuses.selected, before + 1) << "the release of the wheel step selects";
+  EXPECT_EQ(selectedSteps, 1) << "the release of the wheel step selects";
   Frame({Button(SDL_BUTTON_WHEELUP, true), Button(SDL_BUTTON_WHEELUP, false),
          Button(SDL_BUTTON_WHEELUP, true), Button(SDL_BUTTON_WHEELUP, false)});
-  EXPECT_EQ(Bonuses.selected, before - 1);
+  EXPECT_EQ(selectedSteps, -1);
+  InputHookTable.selectBonus = nullptr;
+  Frame({Button(SDL_BUTTON_WHEELUP, true), Button(SDL_BUTTON_WHEELUP, false)});
+  EXPECT_EQ(selectedSteps, -1) << "without a hook the wheel does nothing";
 }
 
 TEST_F(InputTest, FocusFollowsTheStatesSdlReports)
