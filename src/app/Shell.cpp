@@ -200,6 +200,8 @@ void InstallInputHooks()
   InputHookTable.gameEscape = [] { BrixarGame.EscapeAction(); };
   InputHookTable.menuBack = [] { MainMenu.MenuBack(); };
   InputHookTable.selectBonus = [](bool next) { Bonuses.SelectBonus(next); };
+  ImagesLoadedHook = [] { BrixarGame.LoadBackground(); };
+  ImagesFreedHook = [] { BrixarGame.ReleaseBackground(); };
 }
 
 std::string FormUserDir(const char* home)

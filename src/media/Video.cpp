@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/Globals.h"
-#include "game/BrixarGame.h"
 #include "media/GlPresenter.h"
 #include "media/MyString.h"
 #include "media/ResourcePack.h"
@@ -55,6 +54,8 @@ const int VideoDepths[VideoDepthCount] = {32, 24, 16, 15, 8};
 
 SetVideoModeFn SetVideoModeHook = SDL_SetVideoMode;
 DrawSpriteObserver DrawSpriteHook = nullptr;
+void (*ImagesLoadedHook)() = nullptr;
+void (*ImagesFreedHook)() = nullptr;
 
 namespace {
 
@@ -201,12 +202,12 @@ void SetupVideo()
 
   LoadFonts();
   for (int i = 0; i < ImageSlotCount; ++i) Images[i] = LoadImage(ImageFiles[i]);
-  BrixarGame.LoadBackground();
+  if (ImagesLoadedHook) ImagesLoadedHook();
 }
 
 void FreeImages()
 {
-  BrixarGame.ReleaseBackground();
+  if (ImagesFreedHook) ImagesFreedHook();
   for (SurfacePtr& image : Images) image.reset();
   FreeFonts();
 }

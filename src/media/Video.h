@@ -66,6 +66,10 @@ int WindowScaleFor(int desktopW, int desktopH);
 // Sets the video mode, loads fonts and images. Ends the process with code 1
 // when no colour depth works.
 void SetupVideo();
+// The game keeps its level picture outside the shared slots; these let it
+// load the picture with the images and free it before a video reset.
+extern void (*ImagesLoadedHook)();
+extern void (*ImagesFreedHook)();
 void FreeImages();
 void ResetVideo();
 // Presents ScreenSurface (software flip or the OpenGL presenter).
