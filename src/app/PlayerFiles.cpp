@@ -12,6 +12,7 @@
 
 HighScoreEntry HighScoreTable[10];
 int32_t NewEntryIndex = -1;
+bool PlayerFilesWritable = true;
 
 namespace {
 
@@ -65,7 +66,7 @@ long ReadFilePrefix(const std::string& path, uint8_t* out, size_t size)
 void EncodeHeader(const SaveHeader& header, uint8_t* out)
 {
   std::memcpy(out, header.magic, 4);
-  const int32_t fields[11] = {header.reserved1,  header.level,      header.score,
+  const int32_t fields[11] = {header.levelSet,  header.level,      header.score,
                               header.lives,      header.pointsToNextLife,
                               header.levelKind,  header.levelTimer, header.ballsLost,
                               header.brickCount, header.stackCount, header.reserved2};
@@ -75,7 +76,7 @@ void EncodeHeader(const SaveHeader& header, uint8_t* out)
 void DecodeHeader(const uint8_t* in, SaveHeader& header)
 {
   std::memcpy(header.magic, in, 4);
-  int32_t* fields[11] = {&header.reserved1,  &header.level,      &header.score,
+  int32_t* fields[11] = {&header.levelSet,  &header.level,      &header.score,
                          &header.lives,      &header.pointsToNextLife,
                          &header.levelKind,  &header.levelTimer, &header.ballsLost,
                          &header.brickCount, &header.stackCount, &header.reserved2};
@@ -138,8 +139,6 @@ void EncodeSettings(uint8_t out[SettingsFileSize])
 
 void DecodeSettings(const uint8_t* data, size_t length)
 {
-  // Values are taken as stored: the volumes and the depth index are brought
-  // into range where they are applied.
   for (const SettingsField& field : SettingsFields) {
     if (field.offset + field.size > length) break;
     if (field.number)
@@ -147,6 +146,15 @@ void DecodeSettings(const uint8_t* data, size_t length)
     else
       *field.flag = data[field.offset] != 0;
   }
+  // A damaged file must not put an impossible volume on the options screen
+  // (nothing else clamps them when there is no audio device), nor a depth
+  // the video code cannot index.
+  auto clamp = [](int32_t& v, int32_t low, int32_t high) { v = v < low ? low : v > high ? high : v; };
+  clamp(SoundVolume, 0, 10);
+  clamp(MusicVolume, 0, 10);
+  // The same rule as the video code: below 0 is the last depth, others wrap.
+  if (DepthIndex < 0) DepthIndex = 4;
+  DepthIndex %= 5;
 }
 
 // ---------------------------------------------------------------- load and save
@@ -267,7 +275,7 @@ bool WriteSavedGame(const std::string& path, const SavedGame& game)
 
   SaveHeader header = game.header;
   std::memcpy(header.magic, SaveMagic, 4);
-  header.reserved1 = 0;
+  header.levelSet = game.header.levelSet == CustomLevelSet ? CustomLevelSet : InternalLevelSet;
   header.reserved2 = 0;
   header.brickCount = static_cast<int32_t>(bricks);
   header.stackCount = static_cast<int32_t>(stack);
@@ -322,6 +330,7 @@ bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack)
                           header.stackCount * SaveStackEntrySize)
     return false;
   if (header.level < 0 || header.levelKind < -1 || header.levelKind > 1) return false;
+  if (header.levelSet != InternalLevelSet && header.levelSet != CustomLevelSet) return false;
 
   SavedGame result;
   result.header = header;

@@ -19,11 +19,14 @@ constexpr size_t HighScoreFileSize = HighScoreCount * sizeof(HighScoreEntry);  /
 constexpr size_t SettingsFileSize = 17;
 
 extern HighScoreEntry HighScoreTable[10];
+// False in a scripted run without --save-files: the game then leaves the
+// player's saved game alone too.
+extern bool PlayerFilesWritable;
 extern int32_t NewEntryIndex;
 
 struct SaveHeader {
   char magic[4];  // "ZUPH"
-  int32_t reserved1;
+  int32_t levelSet;  // 0 internal levels, 1 custom levels (older files hold 0)
   int32_t level;
   int32_t score;
   int32_t lives;
@@ -36,6 +39,9 @@ struct SaveHeader {
   int32_t reserved2;
 };
 static_assert(sizeof(SaveHeader) == 48, "saved-game header is 48 bytes");
+
+constexpr int32_t InternalLevelSet = 0;
+constexpr int32_t CustomLevelSet = 1;
 
 constexpr size_t SaveHeaderSize = 48;
 constexpr size_t SaveBrickRecordSize = 48;
@@ -78,6 +84,8 @@ void SavePlayerFiles();
 
 // The 17-byte settings record from and into the settings globals. A shorter
 // record sets only the fields it holds in full; the others keep their values.
+// Volumes read back are clamped to 0..10 and the depth index to the depths
+// the video code knows.
 void EncodeSettings(uint8_t out[SettingsFileSize]);
 void DecodeSettings(const uint8_t* data, size_t length);
 
@@ -96,12 +104,13 @@ struct SavedGame {
 };
 
 // Writes the saved game safely (temporary file, then rename); false on
-// failure. The magic, the reserved fields and both counts are taken from the
-// format and the vectors, not from game.header.
+// failure. The magic, the reserved field and both counts are taken from the
+// format and the vectors, not from game.header; the level set is written as
+// 0 or 1.
 bool WriteSavedGame(const std::string& path, const SavedGame& game);
 // Reads and checks; false when there is no usable saved game (missing, short,
 // wrong magic, counts that disagree with the file size or are out of range,
-// a level below 0, an unknown level kind, a brick kind above 90, a stack entry
+// a level below 0, an unknown level kind, a level set other than 0 or 1, a brick kind above 90, a stack entry
 // outside 0..14). With readStack false the stack entries are left unread.
 bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack);
 // Header only, for the new-game dialog's summary. It runs the same checks as

@@ -200,6 +200,8 @@ void InstallInputHooks()
   InputHookTable.gameEscape = [] { BrixarGame.EscapeAction(); };
   InputHookTable.menuBack = [] { MainMenu.MenuBack(); };
   InputHookTable.selectBonus = [](bool next) { Bonuses.SelectBonus(next); };
+  DialogButtonHook = MenuButton;
+  OpenOptionsHook = [] { MainMenu.OpenMenuScreen(OptionsScreen, true); };
   ImagesLoadedHook = [] { BrixarGame.LoadBackground(); };
   ImagesFreedHook = [] { BrixarGame.ReleaseBackground(); };
 }
@@ -385,6 +387,7 @@ int RunShell(int argc, char** argv)
     return 2;
   }
   bool scripted = !options.scriptPath.empty();
+  PlayerFilesWritable = !scripted || options.saveFiles;
   if (scripted) {
     if (!Script.Load(options.scriptPath)) return 2;
     StartScriptedPlatform();
@@ -431,7 +434,7 @@ int RunShell(int argc, char** argv)
   FreeKeyArrays();
   FreeSounds();
   // A scripted run leaves the player's files alone unless asked to write them.
-  if (!scripted || options.saveFiles) SavePlayerFiles();
+  if (PlayerFilesWritable) SavePlayerFiles();
   FreeImages();
   WindowIcon.reset();
   if (OpenJoystick) {

@@ -1,41 +1,621 @@
 #include "game/BrixarGame.h"
 
-// Placeholder until the flow is written.
+#include <cstdio>
+
+#include "app/GameRandom.h"
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "app/Platform.h"
+#include "app/PlayerFiles.h"
+#include "app/Script.h"
+#include "game/BrickRecord.h"
+#include "game/MessageQueue.h"
+#include "game/TutorialHints.h"
+#include "media/Sound.h"
+#include "monsters/Monster.h"
+#include "objects/Anomaly.h"
+#include "objects/Ball.h"
+#include "objects/Bonus.h"
+#include "objects/Bullet.h"
+#include "objects/Exploision.h"
 
 int kamikazeCountdown = 30;
 bool patternsPending = true;
+uint32_t secondTickTime = 0;
+
+namespace {
+
+constexpr int EscapeKey = 27;
+constexpr int PauseKey = 112;
+constexpr uint32_t ComboGapMs = 300;
+constexpr int ComboMinimum = 5;  // a combo needs more hits than this
+constexpr int CannonLevelBallLimit = 5;
+constexpr int WreckageSeconds = 180;
+constexpr int BonusLevelReward = 3000;
+
+bool KeyPressed(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
+
+}  // namespace
 
 CBrixarGame::CBrixarGame()
 {
   bricks.reserve(FieldCells);
   cannonShots.reserve(10);
 }
+
 CBrixarGame::~CBrixarGame() = default;
 
-bool CBrixarGame::NewGame(bool custom) { customLevels = custom; level = 0; score = 0; lives = 3; return true; }
-bool CBrixarGame::ContinueGame() { return NewGame(false); }
-bool CBrixarGame::GameTick() { return true; }
-void CBrixarGame::GetResult(int32_t& s, int32_t& l) const { s = score; l = level; }
-void CBrixarGame::StartLevel(int, bool) {}
-void CBrixarGame::ResetLevelState() {}
-void CBrixarGame::UpdateGame() {}
+bool CBrixarGame::LevelsAvailable() const { return generator.Usable(); }
+
+// ---------------------------------------------------------------- starting a game
+
+bool CBrixarGame::NewGame(bool custom)
+{
+  statsLevel = -1;
+  customLevels = custom;
+  level = 0;
+  score = 0;
+  lives = 3;
+  pointsToNextLife = PointsPerLife;
+  hintShowing = false;
+  // A second game in one run opens without the last game's banner and figures.
+  banner.clear();
+  levelScore = 0;
+  bricksDestroyed = 0;
+  monstersDestroyed = 0;
+  bonusesCollected = 0;
+  ballsLost = 0;
+  Bonuses.ClearBonuses(true);
+  StartLevel(0, false);
+  if (!LevelsAvailable()) {
+    std::printf("Can't start a game: the level patterns are missing or hold fewer than %d layouts.\n",
+                FixedLevelCount);
+    phase = -1;
+    return false;
+  }
+  return true;
+}
+
+bool CBrixarGame::ContinueGame()
+{
+  StartLevel(0, true);
+  // A missing or damaged save has already started a new game instead.
+  if (!LevelsAvailable()) {
+    if (phase != -1)
+      std::printf("Can't start a game: the level patterns are missing or hold fewer than %d layouts.\n",
+                  FixedLevelCount);
+    phase = -1;
+    return false;
+  }
+  return true;
+}
+
+bool CBrixarGame::RestoreSavedGame()
+{
+  SavedGame saved;
+  if (!ReadSavedGame(SavedGamePath(), saved, !AutoUseBonuses)) return false;
+  const SaveHeader& header = saved.header;
+  level = header.level;
+  score = header.score;
+  lives = header.lives;
+  pointsToNextLife = header.pointsToNextLife;
+  levelKind = header.levelKind;
+  customLevels = header.levelSet == CustomLevelSet;
+  for (const auto& record : saved.bricks) bricks.push_back(DecodeBrick(record.data()));
+  // The saved stack replaces whatever the last game left on it.
+  Bonuses.ClearBonuses(true);
+  if (!AutoUseBonuses)
+    for (int32_t kind : saved.stack) Bonuses.PushBonus(kind);
+  return true;
+}
+
+void CBrixarGame::WriteSavedGameNow()
+{
+  if (!PlayerFilesWritable) return;
+  SavedGame saved;
+  saved.header.level = level;
+  saved.header.score = score;
+  saved.header.lives = lives;
+  saved.header.pointsToNextLife = pointsToNextLife;
+  saved.header.levelKind = levelKind;
+  saved.header.levelTimer = levelTimer;
+  saved.header.ballsLost = ballsLost;
+  saved.header.levelSet = customLevels ? CustomLevelSet : InternalLevelSet;
+  saved.bricks.resize(bricks.size());
+  for (size_t i = 0; i < bricks.size(); ++i) EncodeBrick(bricks[i], saved.bricks[i].data());
+  for (int i = 0; i < Bonuses.StackSize(); ++i) saved.stack.push_back(Bonuses.StackEntry(i));
+  // A save that cannot be written costs the player nothing now: the level goes on.
+  WriteSavedGame(SavedGamePath(), saved);
+}
+
+void CBrixarGame::StartLevel(int newLevel, bool resume)
+{
+  bricks.clear();
+  Messages.ClearMessages();
+  level = newLevel;
+  phase = LevelIntro;
+  selfDestructSeconds = 0;
+  selfDestructArmed = false;
+  SetMenuPointer(true);
+
+  if (patternsPending) {
+    patternsPending = false;
+    generator.LoadPatterns();
+  }
+
+  if (resume) {
+    if (!RestoreSavedGame()) {
+      NewGame(customLevels);
+      return;
+    }
+    statsLevel = -2;
+    hintShowing = false;
+  } else if (customLevels) {
+    levelKind = NormalLevel;
+  } else {
+    levelKind = level % 5 == 4 ? GameRandom() % 2 : NormalLevel;
+  }
+
+  if (level > 0) PlaySound(SndApplause, 0);
+  ResetLevelState();
+
+  switch (levelKind) {
+    case NormalLevel:
+      if (!resume) generator.Generate(level, customLevels, bricks);
+      Anomalies.ClearAnomalies();
+      switch (level % 5) {
+        case 0:
+          Anomalies.AddAnomaly();
+          break;
+        case 1:
+          Anomalies.AddAnomaly();
+          Anomalies.AddAnomaly();
+          break;
+        case 3:
+          Anomalies.AddAnomaly();
+          if ((GameRandom() % 10) % 2 == 0) Anomalies.AddAnomaly();
+          break;
+        default:
+          break;
+      }
+      break;
+    case CannonLevel:
+      // A resumed cannon level starts afresh: its stored bricks are dropped.
+      bricks.clear();
+      for (int i = 0; i < 5; ++i) {
+        int r1 = GameRandom();
+        int r2 = GameRandom();
+        int r3 = GameRandom();
+        Brick cannon;
+        cannon.x = 50 + 80 * (r1 % 3);
+        cannon.y = 100 + 120 * (r2 % 2);
+        cannon.kind = static_cast<uint8_t>(InvertingCannonKind + r3 % 2);
+        cannon.hits = 10;
+        cannon.flashFrame = 0;
+        cannon.flashColumn = -1;
+        cannon.fireTimer = i + 2;
+        // Two cannons may stand on the same spot.
+        bricks.push_back(cannon);
+      }
+      ballsLost = 0;
+      break;
+    case WreckageLevel:
+      bricks.clear();
+      levelTimer = WreckageSeconds;
+      break;
+    default:
+      break;
+  }
+
+  if (!resume && level > 0) WriteSavedGameNow();
+  std::printf("level %d, is bonus level %s\n", level + 1, levelKind == NormalLevel ? "no" : "yes");
+}
+
+void CBrixarGame::ResetLevelState()
+{
+  lastHitTime = 0;
+  comboCount = 0;
+  forceFieldSeconds = 0;
+  forceField = false;
+  StopSound(forceFieldChannel);
+
+  paddleFree = true;
+  frozenSeconds = 0;
+  slowDownSeconds = 0;
+  monsterClock = 0;
+  invertedSeconds = 0;
+  bricksLeft = -1;
+  slowDown = false;
+  inverted = false;
+
+  paddleSize = levelKind == CannonLevel ? 2 : levelKind == WreckageLevel ? 0 : 1;
+  shotsLeft = 0;
+  paddleMode = NoWeapon;
+  paddleY = 240 - 15 * paddleSize;
+  paddleX = PaddleHomeX;
+
+  cannonShots.clear();
+  cannonShots.reserve(10);
+
+  Bonuses.ClearBonuses(false);
+  Explosions.ClearExplosions();
+  Bullets.ClearShots();
+  Monsters.ClearMonsters();
+  Balls.ClearBalls();
+  // The cannon level's balls come from its cannons.
+  if (levelKind != CannonLevel)
+    Balls.AddStuckBall(static_cast<int>(paddleX) - 20, static_cast<int>(paddleY) + 15 * paddleSize + 15);
+}
+
+// ---------------------------------------------------------------- one frame
+
+bool CBrixarGame::GameTick()
+{
+  // A stall of seconds must not throw everything through the walls at once.
+  if (FrameScale > MaxFrameScale) FrameScale = MaxFrameScale;
+
+  DrawBackground();
+
+  if (GetTicks() - lastHitTime > ComboGapMs) {
+    if (comboCount > ComboMinimum) {
+      Messages.AddMessage("combos %d", comboCount);
+      AddScore(comboCount * 20);
+    }
+    comboCount = 0;
+  }
+
+  DrawHud();
+
+  switch (levelKind) {
+    case NormalLevel:
+      Anomalies.DrawAnomalies();
+      UpdateBricks();
+      Explosions.DrawExplosions(true);
+      DrawCannonShots();
+      Bullets.DrawShots();
+      DrawPaddle();
+      Balls.DrawBalls(paddleMode);
+      Monsters.DrawMonsters();
+      if (forceField) DrawForceField();
+      Bonuses.DrawBonuses();
+      break;
+    case CannonLevel:
+      Explosions.DrawExplosions(true);
+      UpdateBricks();
+      DrawPaddle();
+      Balls.DrawBalls(paddleMode);
+      break;
+    case WreckageLevel:
+      Explosions.DrawExplosions(true);
+      DrawPaddle();
+      Balls.DrawBalls(paddleMode);
+      Monsters.DrawWreckage();
+      break;
+    default:
+      break;
+  }
+
+  Explosions.DrawExplosions(false);
+  Messages.DrawMessages();
+
+  bool escape = KeyPressed(EscapeKey);
+  switch (phase) {
+    case Playing:
+      if (escape) EscapeAction();
+      // The frame that opens the leave dialog still plays.
+      UpdateGame();
+      hintShowing = TutorialHintTable.ShowHint();
+      break;
+    case Paused:
+      DrawPauseScreen();
+      break;
+    case LevelIntro:
+      if (DrawLevelIntro() || escape || RightButton) EscapeAction();
+      break;
+    case GameOver:
+      return DrawGameOver();
+    case LeaveConfirm:
+      DrawLeaveDialog();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void CBrixarGame::UpdateGame()
+{
+  if (hintShowing) return;
+  if (KeyPressed(PauseKey)) PauseGame();
+
+  uint32_t now = GetTicks();
+  if (now - secondTickTime > 1000) {
+    secondTickTime = now;
+    if (levelKind == NormalLevel) {
+      if ((level & 3) != 0 && --kamikazeCountdown == 0) {
+        kamikazeCountdown = 50 + GameRandom() % 30;
+        Monsters.AddMonster(50, static_cast<int>(paddleY) + 15 * paddleSize + 1, Kamikaze);
+      }
+      if (++monsterClock == 10) {
+        monsterClock = 0;
+        int r1 = GameRandom();
+        int r2 = GameRandom();
+        int r3 = GameRandom();
+        int kind = (level & 3) != 0 ? 1 + r1 % 9 : FieryMeteorite + r1 % 2;
+        Monsters.AddMonster(100 + r3 % 200, 100 + r2 % 320, kind);
+      }
+      if (slowDown && --slowDownSeconds == 0) slowDown = false;
+      if (!paddleFree && --frozenSeconds == 0) paddleFree = true;
+      if (inverted && --invertedSeconds == 0) inverted = false;
+      if (selfDestructArmed && selfDestructSeconds > 0) --selfDestructSeconds;
+      if (forceField && --forceFieldSeconds == 0) {
+        StopSound(forceFieldChannel);
+        forceField = false;
+      }
+    } else if (levelKind == WreckageLevel) {
+      --levelTimer;
+      Monsters.AddWreckage();
+    }
+  }
+
+  MovePaddle();
+
+  switch (levelKind) {
+    case NormalLevel:
+      UpdateNormalLevel();
+      break;
+    case CannonLevel:
+      UpdateCannonLevel();
+      break;
+    case WreckageLevel:
+      UpdateWreckageLevel();
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// Moves the balls against the paddle; returns the balls lost. A ball striking
+// the paddle hands back its x pushed to the right.
+int MoveBalls(CBrixarGame& game)
+{
+  int32_t x = static_cast<int32_t>(game.paddleX);
+  int lost = Balls.UpdateBalls(game.forceField, static_cast<int16_t>(x),
+                               static_cast<int16_t>(static_cast<int32_t>(game.paddleY)), PaddleWidth,
+                               static_cast<int16_t>(game.PaddleHeight()), game.paddleMode, x);
+  game.paddleX = x;
+  return lost;
+}
+
+}  // namespace
+
+void CBrixarGame::UpdateNormalLevel()
+{
+  const int ph = PaddleHeight();
+
+  if (bricksLeft == 0) {
+    Messages.AddMessage("you have destroyed all bricks!");
+    TutorialHintTable.TriggerHint(614, 90, GameEventHints, 4);
+    // With caught capsules going to the stack, the last ones in the air are
+    // still worth waiting for.
+    if (Explosions.ExplosionCount() == 0 && (AutoUseBonuses || Bonuses.CapsuleCount() == 0)) {
+      SetBanner("You have destroyed all bricks!");
+      level += 1;
+      StartLevel(level, false);
+      // The new level opens with its intro: nothing more of the old one runs,
+      // so a cannon level, which starts without a ball, costs no life here.
+      return;
+    }
+  } else if (bricksLeft > 0 && bricksLeft <= 5 && !selfDestructArmed && selfDestructSeconds != -1) {
+    Messages.AddMessage("timer activated");
+    TutorialHintTable.TriggerHint(614, 90, GameEventHints, 1);
+    selfDestructArmed = true;
+    selfDestructSeconds = 20;
+  }
+
+  if (Balls.BallCount() == 0) {
+    SetBanner("You lost balls");
+    LoseBall();
+  }
+
+  if (LeftButton) {
+    LeftButton = false;
+    FireWeapon();
+    Balls.LaunchBall();
+  }
+  if (!AutoUseBonuses && RightButton) {
+    RightButton = false;
+    ActivatePowerUp(Bonuses.UseSelectedBonus());
+  }
+
+  // Everything that moves from here on runs at 40 % under the slow-down.
+  if (slowDown) FrameScale *= 0.4;
+
+  // While the level waits for its last capsules the balls stand still.
+  if (bricksLeft > 0) ballsLost += MoveBalls(*this);
+
+  Bullets.UpdateShots();
+  Monsters.UpdateMonsters(forceField, static_cast<int>(paddleY), ph);
+  MoveCannonShots();
+  Anomalies.UpdateAnomalies();
+  Bonuses.UpdateCapsules();
+
+  const int rx = static_cast<int>(paddleX);
+  const int ry = static_cast<int>(paddleY);
+  int caught = Bonuses.CatchCapsule(rx, ry, PaddleWidth, ph);
+  if (caught >= 0) {
+    if (AutoUseBonuses)
+      ActivatePowerUp(caught);
+    else
+      Bonuses.PushBonus(caught);
+  }
+
+  if (Monsters.MonstersHitPaddle(rx, ry, PaddleWidth, ph)) AddScore(15);
+  CannonShotsHitPaddle();
+
+  Rect16 rect;
+  int32_t cursor = 0;
+  Bullets.NextShot(rect, cursor, true);
+  while (Bullets.NextShot(rect, cursor, false)) {
+    if (Monsters.MonstersHitRect(rect.x, rect.y, rect.w, rect.h, true)) AddScore(25);
+    CannonShotsHitRect(rect.x, rect.y, rect.w, rect.h);
+  }
+
+  cursor = 0;
+  while (Balls.NextBall(rect, cursor)) {
+    if (rect.h == Shadow) continue;  // the fourth field carries the ball mode
+    int ball = cursor - 1;
+    CannonShotsHitBall(ball);
+    if (Monsters.MonstersHitByBall(rect.x, rect.y, rect.w, true)) Balls.TurnBall(ball, true);
+  }
+}
+
+void CBrixarGame::UpdateCannonLevel()
+{
+  ballsLost += MoveBalls(*this);
+
+  if (bricksLeft == 0 && Explosions.ExplosionCount() == 0 && Messages.MessageCount() == 0) {
+    SetBanner("All cannons destroyed, bonus 3000 score!");
+    AddScore(BonusLevelReward);
+    level += 1;
+    StartLevel(level, false);
+    return;
+  }
+  // Two balls lost in one frame can take the count past the limit.
+  if (ballsLost >= CannonLevelBallLimit) {
+    SetBanner("You lost 5 balls, no bonus score");
+    level += 1;
+    StartLevel(level, false);
+  }
+}
+
+void CBrixarGame::UpdateWreckageLevel()
+{
+  if (LeftButton) {
+    LeftButton = false;
+    Balls.LaunchBall();
+  }
+  ballsLost += MoveBalls(*this);
+  const int ph = PaddleHeight();
+  Monsters.UpdateMonsters(forceField, static_cast<int>(paddleY), ph);
+
+  if (Monsters.WreckageHitPaddle(static_cast<int>(paddleX), static_cast<int>(paddleY), PaddleWidth, ph) ||
+      Balls.BallCount() == 0) {
+    SetBanner("Your paddle destroyed, no bonus score");
+    level += 1;
+    StartLevel(level, false);
+    return;
+  }
+
+  Rect16 rect;
+  int32_t cursor = 0;
+  while (Balls.NextBall(rect, cursor))
+    if (Monsters.WreckageHitByBall(rect.x, rect.y, rect.w)) Balls.TurnBall(cursor - 1, true);
+
+  if (levelTimer <= 0) {
+    SetBanner("You are strong, bonus 3000 score!");
+    AddScore(BonusLevelReward);
+    level += 1;
+    StartLevel(level, false);
+  }
+}
+
+// ---------------------------------------------------------------- scoring
+
 void CBrixarGame::AddScore(int points)
 {
   score += points;
   levelScore += points;
   pointsToNextLife -= points;
+  // One extra life per call, however many thresholds the points cross.
   if (pointsToNextLife <= 0) {
     lives += 1;
     pointsToNextLife += PointsPerLife;
   }
 }
-int CBrixarGame::LoseBall() { return phase; }
-void CBrixarGame::SetBanner(const char* text) { banner = std::string("[ ") + text + " ]"; }
-bool CBrixarGame::LevelsAvailable() const { return generator.Usable(); }
-void CBrixarGame::UpdateNormalLevel() {}
-void CBrixarGame::UpdateCannonLevel() {}
-void CBrixarGame::UpdateWreckageLevel() {}
-void CBrixarGame::WriteSavedGameNow() {}
-bool CBrixarGame::RestoreSavedGame() { return false; }
 
-void GameDumpLines(std::string&) {}
+int CBrixarGame::LoseBall()
+{
+  lives -= 1;
+  SetMenuPointer(true);
+  StopSound(forceFieldChannel);
+  if (lives < 0) {
+    Messages.AddMessage("game over");
+    phase = GameOver;
+  } else {
+    phase = LevelIntro;
+  }
+  return phase;
+}
+
+void CBrixarGame::SetBanner(const char* text) { banner = std::string("[ ") + text + " ]"; }
+
+void CBrixarGame::GetResult(int32_t& finalScore, int32_t& finalLevel) const
+{
+  finalScore = score;
+  finalLevel = level;
+}
+
+// ---------------------------------------------------------------- state summary
+
+void GameDumpLines(std::string& out)
+{
+  const CBrixarGame& g = BrixarGame;
+  auto n = [&out](const char* name, long long v) { DumpLine(out, name, v); };
+  n("laserStopX", g.laserStopX);
+  n("statsLevel", g.statsLevel);
+  n("levelKind", g.levelKind);
+  n("levelTimer", g.levelTimer);
+  n("forceFieldChannel", g.forceFieldChannel);
+  n("pointsToNextLife", g.pointsToNextLife);
+  n("frozenSeconds", g.frozenSeconds);
+  n("inverted", g.inverted);
+  n("invertedSeconds", g.invertedSeconds);
+  n("paddleFree", g.paddleFree);
+  n("selfDestructSeconds", g.selfDestructSeconds);
+  n("selfDestructArmed", g.selfDestructArmed);
+  n("forceFieldSeconds", g.forceFieldSeconds);
+  n("forceField", g.forceField);
+  n("monsterClock", g.monsterClock);
+  n("slowDownSeconds", g.slowDownSeconds);
+  n("slowDown", g.slowDown);
+  n("lives", g.lives);
+  n("phase", g.phase);
+  DumpLine(out, "paddleX", g.paddleX);
+  DumpLine(out, "paddleY", g.paddleY);
+  n("paddleSize", g.paddleSize);
+  n("paddleMode", g.paddleMode);
+  n("shotsLeft", g.shotsLeft);
+  n("score", g.score);
+  n("bricksLeft", g.bricksLeft);
+  n("level", g.level);
+  n("backgroundLevel", g.backgroundLevel);
+  n("levelScore", g.levelScore);
+  n("monstersDestroyed", g.monstersDestroyed);
+  n("bonusesCollected", g.bonusesCollected);
+  n("bricksDestroyed", g.bricksDestroyed);
+  n("ballsLost", g.ballsLost);
+  n("lastHitTime", g.lastHitTime);
+  n("comboCount", g.comboCount);
+  n("hintShowing", g.hintShowing);
+  n("customLevels", g.customLevels);
+  n("kamikazeCountdown", kamikazeCountdown);
+  n("patternsPending", patternsPending);
+  n("brickCount", static_cast<long long>(g.bricks.size()));
+  n("cannonShotCount", static_cast<long long>(g.cannonShots.size()));
+  n("patternCount", g.generator.patternCount);
+  n("BallCount", Balls.BallCount());
+  n("BallMode", Balls.GetBallMode());
+  n("BallModeSeconds", Balls.GetModeSeconds());
+  n("CapsuleCount", Bonuses.CapsuleCount());
+  n("StackSize", Bonuses.StackSize());
+  n("StackSelected", Bonuses.selected);
+  n("ExplosionCount", Explosions.ExplosionCount());
+  n("ShotCount", Bullets.ShotCount());
+  n("MonsterCount", Monsters.MonsterCount());
+  n("WreckageCount", Monsters.WreckageCount());
+  n("AnomalyCount", Anomalies.AnomalyCount());
+  n("MessageCount", Messages.MessageCount());
+}

@@ -150,5 +150,11 @@ extern int kamikazeCountdown;
 // The pattern file has not been loaded yet in this run.
 extern bool patternsPending;
 
+// What the dialogs need of the front end, set by the shell: its icon button
+// (drawn, true while the pointer is over it) and the options screen opened in
+// front of the paused game.
+extern bool (*DialogButtonHook)(int x, int y, int icon);
+extern void (*OpenOptionsHook)();
+
 // The game's lines of the state summary (registered by the shell).
 void GameDumpLines(std::string& out);

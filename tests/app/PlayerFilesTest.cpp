@@ -118,8 +118,8 @@ TEST_F(PlayerFilesTest, SettingsAndScoresRoundTripByteForByte)
     scores += ScoreEntry(i % 3 ? "Player " + std::to_string(i) : std::string(99, 'x'), 20 - i,
                          100000 - i * 999);
   const std::string settingsFixtures[] = {
-      Le32(7) + Le32(-2) + std::string("\0\1", 2) + Le32(3) + std::string("\1\0\0", 3),
-      Le32(10) + Le32(0x12345678) + std::string("\1\1", 2) + Le32(-1) + std::string("\1\1\1", 3),
+      Le32(7) + Le32(2) + std::string("\0\1", 2) + Le32(3) + std::string("\1\0\0", 3),
+      Le32(10) + Le32(0) + std::string("\1\1", 2) + Le32(4) + std::string("\1\1\1", 3),
   };
   for (const std::string& settings : settingsFixtures) {
     fs::create_directories(UserDir);
@@ -138,6 +138,28 @@ TEST_F(PlayerFilesTest, SettingsAndScoresRoundTripByteForByte)
   EXPECT_STREQ(HighScoreTable[1].name, "Player 1");
   EXPECT_EQ(HighScoreTable[1].level, 19);
   EXPECT_EQ(HighScoreTable[9].score, 100000 - 9 * 999);
+}
+
+TEST_F(PlayerFilesTest, DamagedSettingsAreBroughtIntoRange)
+{
+  struct Case {
+    int32_t music, sound, depth;
+    int32_t wantMusic, wantSound, wantDepth;
+  };
+  const Case cases[] = {
+      {-2, 11, 5, 0, 10, 0},          {0x12345678, -0x7FFFFFFF, -1, 10, 0, 4},
+      {10, 0, 4, 10, 0, 4},           {3, 4, 7, 3, 4, 2},
+  };
+  fs::create_directories(UserDir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.music);
+    WriteWholeFile(UserDir + "config", Le32(c.music) + Le32(c.sound) + std::string("\1\0", 2) +
+                                           Le32(c.depth) + std::string("\0\1\1", 3));
+    Captured([] { LoadPlayerFiles(); });
+    EXPECT_EQ(MusicVolume, c.wantMusic);
+    EXPECT_EQ(SoundVolume, c.wantSound);
+    EXPECT_EQ(DepthIndex, c.wantDepth);
+  }
 }
 
 TEST_F(PlayerFilesTest, UnreadableFilesReportAndKeepDefaults)
@@ -333,6 +355,18 @@ TEST_F(SavedGameTest, RoundTripScramblesEveryBlockOnItsOwn)
   SaveHeader summary{};
   EXPECT_TRUE(ReadSavedGameHeader(path, summary));
   EXPECT_EQ(summary.score, 12345);
+  EXPECT_EQ(summary.levelSet, InternalLevelSet);
+
+  // A custom-levels game keeps its level set in the header's first spare
+  // field; any other value in the record is written as the internal set.
+  for (int32_t set : {CustomLevelSet, 7}) {
+    game.header.levelSet = set;
+    ASSERT_TRUE(WriteSavedGame(path, game));
+    EXPECT_EQ(Scrambled(ReadWholeFile(path).substr(0, 48)).substr(4, 4),
+              Le32(set == CustomLevelSet ? 1 : 0));
+    ASSERT_TRUE(ReadSavedGame(path, back, true));
+    EXPECT_EQ(back.header.levelSet, set == CustomLevelSet ? CustomLevelSet : InternalLevelSet);
+  }
   EXPECT_FALSE(ReadSavedGameHeader(UserDir + "nosave", summary));
 }
 
@@ -377,6 +411,7 @@ TEST_F(SavedGameTest, DamagedSavesAreRefused)
       {"absurd stack count", [&] { header(40, 0x40000000); }},
       {"negative level", [&] { header(8, -1); }},
       {"unknown level kind", [&] { header(24, 2); }},
+      {"unknown level set", [&] { header(4, 2); }},
       {"brick kind 91", [&] {
          EditBlock(48 + 96, 48, [](std::string& b) { b[BrickRecordKind] = 91; });
        }},

@@ -1,0 +1,429 @@
+// The game's flow: scoring, lives, level kinds, the ends of the bonus levels,
+// the saved game and continuing it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/GameRandom.h"
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "app/Platform.h"
+#include "app/PlayerFiles.h"
+#include "game/BrickRecord.h"
+#include "game/BrixarGame.h"
+#include "game/MessageQueue.h"
+#include "objects/Ball.h"
+#include "objects/Bonus.h"
+#include "objects/Exploision.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Ten layouts, each with a row of plain bricks in its own row.
+std::vector<uint8_t> TenPatterns()
+{
+  std::vector<uint8_t> data(10 * FieldCells, 0);
+  for (int n = 0; n < 10; ++n)
+    for (int c = 0; c < 6; ++c) data[n * FieldCells + c * FieldRows + n % FieldRows] = 1 + n;
+  return data;
+}
+
+// A seed whose first random number has the given parity: level kinds of
+// bonus levels come from the first draw.
+uint32_t SeedWithFirstDrawParity(int parity)
+{
+  for (uint32_t seed = 1;; ++seed) {
+    SeedGameRandom(seed);
+    if (GameRandom() % 2 == parity) return seed;
+  }
+}
+
+class GameFlowTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite()
+  {
+    StartScriptedPlatform();
+    FillTrigTables();
+  }
+
+  void SetUp() override
+  {
+    root = MakeTempDir("gameflow");
+    UserDir = root + "/";
+    ResetSettingsToDefaults();
+    PlayerFilesWritable = true;
+    patternsPending = false;
+    std::vector<uint8_t> patterns = TenPatterns();
+    BrixarGame.generator.SetPatterns(patterns.data(), patterns.size());
+    SeedGameRandom(7);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(BrixarGame.NewGame(false));
+    testing::internal::GetCapturedStdout();
+  }
+
+  void TearDown() override { fs::remove_all(root); }
+
+  // Clears the level the game is on, as the brick pass would report it.
+  void ClearLevel()
+  {
+    BrixarGame.phase = Playing;
+    BrixarGame.bricksLeft = 0;
+    Explosions.ClearExplosions();
+    testing::internal::CaptureStdout();
+    BrixarGame.UpdateGame();
+    testing::internal::GetCapturedStdout();
+  }
+
+  std::string root;
+  CBrixarGame& game = BrixarGame;
+};
+
+TEST_F(GameFlowTest, NewGameOpensTheFirstLevelIntro)
+{
+  EXPECT_EQ(game.level, 0);
+  EXPECT_EQ(game.lives, 3);
+  EXPECT_EQ(game.score, 0);
+  EXPECT_EQ(game.pointsToNextLife, 5000);
+  EXPECT_EQ(game.phase, LevelIntro);
+  EXPECT_EQ(game.levelKind, NormalLevel);
+  EXPECT_EQ(game.paddleSize, 1);
+  EXPECT_DOUBLE_EQ(game.paddleY, 225.0);
+  EXPECT_DOUBLE_EQ(game.paddleX, 584.0);
+  EXPECT_EQ(game.bricks.size(), 6u);
+  EXPECT_FALSE(fs::exists(UserDir + "save")) << "the first level is never saved";
+}
+
+TEST_F(GameFlowTest, AddScoreGrantsOneLifePerCall)
+{
+  struct Case {
+    std::vector<int> points;
+    int lives;
+    int toNext;
+  };
+  const Case cases[] = {
+      {{4999}, 3, 1},
+      {{5000}, 4, 5000},
+      {{4990, 5, 5}, 4, 5000},
+      {{2500, 3000}, 4, 4500},        // a bonus that crosses the threshold
+      {{12000}, 4, -2000},            // at most one life per call...
+      {{12000, 5}, 4, 2995},          // ...the next call settles the rest
+      {{4000, 3000, 3000}, 5, 5000},  // the next life comes 5000 later
+  };
+  for (const Case& c : cases) {
+    game.lives = 3;
+    game.score = 0;
+    game.levelScore = 0;
+    game.pointsToNextLife = 5000;
+    int total = 0;
+    for (int p : c.points) {
+      game.AddScore(p);
+      total += p;
+    }
+    EXPECT_EQ(game.lives, c.lives) << c.points.size();
+    EXPECT_EQ(game.pointsToNextLife, c.toNext) << c.points.size();
+    EXPECT_EQ(game.score, total);
+    EXPECT_EQ(game.levelScore, total);
+  }
+}
+
+TEST_F(GameFlowTest, QuickRunsOfMoreThanFiveHitsMakeACombo)
+{
+  for (int hits : {5, 6, 9}) {
+    game.phase = -1;  // only the drawing and the combo check run
+    game.score = 0;
+    game.pointsToNextLife = 5000;
+    Messages.ClearMessages();
+    game.comboCount = hits;
+    game.lastHitTime = GetTicks();
+    game.GameTick();
+    EXPECT_EQ(game.comboCount, hits) << "a run goes on within 300 ms";
+    AdvanceFrameClock(301);
+    game.GameTick();
+    EXPECT_EQ(game.comboCount, 0);
+    EXPECT_EQ(game.score, hits > 5 ? hits * 20 : 0) << hits;
+    EXPECT_EQ(Messages.MessageCount(), hits > 5 ? 1 : 0) << hits;
+    if (hits > 5) EXPECT_EQ(Messages.messages[0].text, "combos " + std::to_string(hits));
+  }
+}
+
+TEST_F(GameFlowTest, LevelKindsFollowTheLevelNumber)
+{
+  testing::internal::CaptureStdout();
+  for (int lv = 0; lv < 10; ++lv) {
+    game.StartLevel(lv, false);
+    if (lv % 5 == 4)
+      EXPECT_NE(game.levelKind, NormalLevel) << lv;
+    else
+      EXPECT_EQ(game.levelKind, NormalLevel) << lv;
+  }
+  SeedGameRandom(SeedWithFirstDrawParity(0));
+  game.StartLevel(4, false);
+  EXPECT_EQ(game.levelKind, CannonLevel);
+  EXPECT_EQ(game.bricks.size(), 5u);
+  for (const Brick& b : game.bricks) {
+    EXPECT_TRUE(b.kind == 87 || b.kind == 88);
+    EXPECT_EQ(b.hits, 10);
+  }
+  EXPECT_EQ(game.paddleSize, 2);
+  EXPECT_EQ(Balls.BallCount(), 0) << "the cannon level starts without a ball";
+  SeedGameRandom(SeedWithFirstDrawParity(1));
+  game.StartLevel(9, false);
+  EXPECT_EQ(game.levelKind, WreckageLevel);
+  EXPECT_TRUE(game.bricks.empty());
+  EXPECT_EQ(game.levelTimer, 180);
+  EXPECT_EQ(game.paddleSize, 0);
+  game.customLevels = true;
+  game.StartLevel(4, false);
+  EXPECT_EQ(game.levelKind, NormalLevel) << "custom levels have no bonus levels";
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("level 5, is bonus level yes\n"), std::string::npos);
+  EXPECT_NE(out.find("level 4, is bonus level no\n"), std::string::npos);
+}
+
+TEST_F(GameFlowTest, LosingTheLastBallCostsALifeThenTheGame)
+{
+  game.phase = Playing;
+  game.bricksLeft = 6;
+  Balls.ClearBalls();
+  game.UpdateGame();
+  EXPECT_EQ(game.lives, 2);
+  EXPECT_EQ(game.phase, LevelIntro);
+  EXPECT_EQ(game.banner, "[ You lost balls ]");
+
+  game.lives = 0;
+  game.phase = Playing;
+  Messages.ClearMessages();
+  EXPECT_EQ(game.LoseBall(), GameOver);
+  EXPECT_EQ(game.lives, -1);
+  ASSERT_EQ(Messages.MessageCount(), 1);
+  EXPECT_EQ(Messages.messages[0].text, "game over");
+}
+
+TEST_F(GameFlowTest, ClearingALevelBeforeACannonLevelCostsNoLife)
+{
+  game.level = 3;
+  SeedGameRandom(SeedWithFirstDrawParity(0));
+  ClearLevel();
+  EXPECT_EQ(game.level, 4);
+  EXPECT_EQ(game.levelKind, CannonLevel);
+  EXPECT_EQ(game.phase, LevelIntro);
+  EXPECT_EQ(game.lives, 3) << "the new level's missing ball is no lost ball";
+  EXPECT_EQ(game.banner, "[ You have destroyed all bricks! ]");
+}
+
+TEST_F(GameFlowTest, ALevelWaitsForCapsulesOnlyWhenTheyAreCollected)
+{
+  for (bool autoUse : {true, false}) {
+    AutoUseBonuses = autoUse;
+    game.StartLevel(1, false);
+    Bonuses.ClearBonuses(true);
+    Bonuses.SpawnCapsule(100, 200, 3);
+    ClearLevel();
+    EXPECT_EQ(game.level, autoUse ? 2 : 1) << autoUse;
+  }
+}
+
+TEST_F(GameFlowTest, CannonLevelEnds)
+{
+  struct Case {
+    int bricksLeft;
+    int ballsLostBefore;
+    int lostNow;  // balls placed past the loss line
+    int bonus;
+    bool ends;
+    const char* banner;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 3000, true, "[ All cannons destroyed, bonus 3000 score! ]"},
+      {2, 4, 1, 0, true, "[ You lost 5 balls, no bonus score ]"},
+      {2, 4, 2, 0, true, "[ You lost 5 balls, no bonus score ]"},  // 4 -> 6 in one frame
+      {2, 3, 1, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SeedGameRandom(SeedWithFirstDrawParity(0));
+    testing::internal::CaptureStdout();
+    game.StartLevel(4, false);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(game.levelKind, CannonLevel);
+    game.phase = Playing;
+    game.banner.clear();
+    game.score = 0;
+    game.lives = 3;
+    game.bricksLeft = c.bricksLeft;
+    game.ballsLost = c.ballsLostBefore;
+    for (int i = 0; i < c.lostNow; ++i) Balls.AddBall(660, 200, 90);
+    Balls.AddBall(300, 200, 270);  // one ball stays in play
+    Messages.ClearMessages();
+    testing::internal::CaptureStdout();
+    game.UpdateGame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.level, c.ends ? 5 : 4) << c.ballsLostBefore << "+" << c.lostNow;
+    EXPECT_EQ(game.score, c.bonus);
+    EXPECT_EQ(game.banner, c.banner);
+    EXPECT_EQ(game.lives, 3) << "bonus levels never cost a life";
+  }
+}
+
+TEST_F(GameFlowTest, WreckageLevelEnds)
+{
+  for (bool timeRunsOut : {true, false}) {
+    SeedGameRandom(SeedWithFirstDrawParity(1));
+    testing::internal::CaptureStdout();
+    game.StartLevel(4, false);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(game.levelKind, WreckageLevel);
+    game.phase = Playing;
+    game.score = 0;
+    if (timeRunsOut)
+      game.levelTimer = 0;
+    else
+      Balls.ClearBalls();
+    testing::internal::CaptureStdout();
+    game.UpdateGame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.level, 5);
+    EXPECT_EQ(game.score, timeRunsOut ? 3000 : 0);
+    EXPECT_EQ(game.banner, timeRunsOut ? "[ You are strong, bonus 3000 score! ]"
+                                       : "[ Your paddle destroyed, no bonus score ]");
+    EXPECT_EQ(game.lives, 3);
+  }
+}
+
+TEST_F(GameFlowTest, LevelTwoIsSavedAndContinuedFromItsStart)
+{
+  game.AddScore(1234);
+  ClearLevel();
+  ASSERT_EQ(game.level, 1);
+  ASSERT_TRUE(fs::exists(UserDir + "save"));
+  const std::vector<Brick> atStart = game.bricks;
+  const std::string firstSave = ReadWholeFile(UserDir + "save");
+
+  // Saving the same state again gives the same bytes.
+  testing::internal::CaptureStdout();
+  SeedGameRandom(7);
+  game.StartLevel(1, false);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ReadWholeFile(UserDir + "save"), firstSave);
+
+  game.AddScore(500);
+  game.lives = 0;
+  game.bricks.clear();
+  ASSERT_TRUE(game.ContinueGame());
+  EXPECT_EQ(game.level, 1);
+  EXPECT_EQ(game.score, 1234);
+  EXPECT_EQ(game.lives, 3);
+  EXPECT_EQ(game.pointsToNextLife, 5000 - 1234);
+  EXPECT_EQ(game.statsLevel, -2);
+  EXPECT_EQ(game.phase, LevelIntro);
+  ASSERT_EQ(game.bricks.size(), atStart.size());
+  for (size_t i = 0; i < atStart.size(); ++i) {
+    EXPECT_EQ(game.bricks[i].kind, atStart[i].kind);
+    EXPECT_EQ(game.bricks[i].x, atStart[i].x);
+    EXPECT_EQ(game.bricks[i].y, atStart[i].y);
+  }
+}
+
+TEST_F(GameFlowTest, ADamagedSaveStartsANewGame)
+{
+  game.AddScore(800);
+  ClearLevel();
+  std::string bytes = ReadWholeFile(UserDir + "save");
+  WriteWholeFile(UserDir + "save", bytes.substr(0, bytes.size() - 3));
+  game.AddScore(100);
+  ASSERT_TRUE(game.ContinueGame());
+  EXPECT_EQ(game.level, 0);
+  EXPECT_EQ(game.score, 0);
+  EXPECT_EQ(game.statsLevel, -1);
+}
+
+TEST_F(GameFlowTest, ContinuingRestoresTheLevelSetAndReplacesTheStack)
+{
+  AutoUseBonuses = false;
+  testing::internal::CaptureStdout();
+  game.NewGame(true);
+  testing::internal::GetCapturedStdout();
+  Bonuses.PushBonus(7);
+  Bonuses.PushBonus(12);
+  ClearLevel();
+  ASSERT_EQ(game.level, 1);
+
+  // Another game ran since: internal levels, other leftovers on the stack.
+  testing::internal::CaptureStdout();
+  game.NewGame(false);
+  testing::internal::GetCapturedStdout();
+  Bonuses.PushBonus(1);
+  Bonuses.PushBonus(2);
+  Bonuses.PushBonus(3);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(game.ContinueGame());
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(game.customLevels);
+  ASSERT_EQ(Bonuses.StackSize(), 2);
+  EXPECT_EQ(Bonuses.StackEntry(0), 7);
+  EXPECT_EQ(Bonuses.StackEntry(1), 12);
+}
+
+TEST_F(GameFlowTest, NewGameClearsTheLastGamesBannerAndFigures)
+{
+  game.SetBanner("You lost balls");
+  game.bricksDestroyed = 12;
+  game.levelScore = 300;
+  testing::internal::CaptureStdout();
+  game.NewGame(false);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(game.banner.empty());
+  EXPECT_EQ(game.bricksDestroyed, 0);
+  EXPECT_EQ(game.levelScore, 0);
+}
+
+TEST_F(GameFlowTest, NoGameStartsWithoutTenLayouts)
+{
+  std::vector<uint8_t> nine(9 * FieldCells, 1);
+  for (size_t size : {size_t{0}, nine.size()}) {
+    game.generator.SetPatterns(nine.data(), size);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(game.NewGame(false));
+    EXPECT_FALSE(game.ContinueGame());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Can't start a game"), std::string::npos) << out;
+  }
+}
+
+TEST(BrickRecord, PaddingIsWrittenAsZerosAndFieldsRoundTrip)
+{
+  Brick brick;
+  brick.x = 70.5;
+  brick.y = -3.25;
+  brick.kind = 85;
+  brick.padding1[1] = 0xAB;
+  brick.padding2[2] = 0xCD;
+  brick.unused = 0x12345678;
+  brick.hits = 15;
+  brick.flashFrame = 4;
+  brick.flashColumn = 1;
+  brick.movingDown = 1;
+  brick.moveWait = 9;
+  brick.fireTimer = -20;
+  uint8_t bytes[48];
+  EncodeBrick(brick, bytes);
+  for (int at : {17, 18, 19, 33, 34, 35, 44, 45, 46, 47}) EXPECT_EQ(bytes[at], 0) << at;
+  EXPECT_EQ(bytes[16], 85);
+  EXPECT_EQ(bytes[20], 15);
+  EXPECT_EQ(bytes[43], 0xFF) << "little-endian -20";
+  Brick back = DecodeBrick(bytes);
+  EXPECT_EQ(back.x, 70.5);
+  EXPECT_EQ(back.y, -3.25);
+  EXPECT_EQ(back.kind, 85);
+  EXPECT_EQ(back.hits, 15);
+  EXPECT_EQ(back.flashFrame, 4);
+  EXPECT_EQ(back.flashColumn, 1);
+  EXPECT_EQ(back.movingDown, 1);
+  EXPECT_EQ(back.moveWait, 9);
+  EXPECT_EQ(back.fireTimer, -20);
+}
+
+}  // namespace
