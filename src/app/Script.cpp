@@ -248,6 +248,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
       if (args.size() != 1 || !ParseInt(args[0], 0, 0xFFFFFFFFLL, v))
         return fail("step wants milliseconds 0..4294967295");
       command.a = static_cast<int>(static_cast<uint32_t>(v));
+    } else if (name == "autoplay") {
+      command.op = OpAutoplay;
+      if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+        return fail("autoplay wants on or off");
+      command.a = args[0] == "on" ? 1 : 0;
     } else if (name == "quit") {
       command.op = OpQuit;
       if (!args.empty()) return fail("quit takes no arguments");
@@ -429,6 +434,8 @@ std::string NextScreenshotPath()
 
 // ------------------------------------------------------------------ playing a script
 
+bool AutoplayActive = false;
+
 CScript::CScript() { commands.reserve(256); }
 CScript::~CScript() = default;
 
@@ -462,6 +469,15 @@ void CScript::PushKey(int key, bool down)
   PushScriptedEvent(event);
 }
 
+void CScript::PushRelative(int dx, int dy)
+{
+  ScriptCommand command;
+  command.op = OpRel;
+  command.a = dx;
+  command.b = dy;
+  Run(command, 0);
+}
+
 void CScript::PushButton(int button, bool down)
 {
   SDL_Event event;
@@ -485,6 +501,9 @@ void CScript::Run(const ScriptCommand& command, int frame)
   SDL_Event event;
   std::memset(&event, 0, sizeof event);
   switch (command.op) {
+    case OpAutoplay:
+      AutoplayActive = command.a != 0;
+      break;
     case OpMouse:
     case OpRel: {
       int x, y, dx, dy;

@@ -27,8 +27,12 @@ enum ScriptOp : int {
   OpDump,     // dump PATH
   OpSeed,     // seed N
   OpStep,     // step MS
-  OpQuit      // quit
+  OpQuit,     // quit
+  OpAutoplay  // autoplay on|off: the demo pilot plays the game
 };
+
+// The demo pilot plays the game (--autoplay, or the script's autoplay command).
+extern bool AutoplayActive;
 
 struct ScriptCommand {
   int frame = 0;
@@ -89,10 +93,14 @@ public:
   int pointerY = 240;
   uint8_t buttonMask = 0;
 
+  // Input of the demo pilot, queued for this frame like the script's own, so
+  // the script's idea of where the pointer is stays true.
+  void PushRelative(int dx, int dy);
+  void PushButton(int button, bool down);
+
 private:
   void Run(const ScriptCommand& command, int frame);
   void PushKey(int key, bool down);
-  void PushButton(int button, bool down);
 };
 
 class CRecorder {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "app/GameRandom.h"
@@ -17,6 +18,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "game/BrixarGame.h"
+#include "game/DemoPilot.h"
 #include "game/TutorialHints.h"
 #include "levels/LevelEditor.h"
 #include "media/Intro.h"
@@ -165,6 +167,7 @@ int RunFrameLoop()
   int frame = 0;
   for (;; ++frame) {
     BeginScriptFrame(frame);
+    if (AutoplayActive) DrivePilot();
     if (PumpInput() || ScreenState == Quit) break;
     UpdateMusic();
     uint32_t t = GetTicks();
@@ -193,6 +196,58 @@ int RunFrameLoop()
 }
 
 }  // namespace
+
+namespace {
+
+void PushLiveButton(int button, bool down)
+{
+  SDL_Event event;
+  std::memset(&event, 0, sizeof event);
+  event.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.button = static_cast<uint8_t>(button);
+  event.button.x = static_cast<uint16_t>(MouseX);
+  event.button.y = static_cast<uint16_t>(MouseY);
+  SDL_PushEvent(&event);
+}
+
+void PushPilotButton(int button, bool down)
+{
+  if (IsScriptedPlatform())
+    Script.PushButton(button, down);
+  else
+    PushLiveButton(button, down);
+}
+
+}  // namespace
+
+void DrivePilot()
+{
+  PilotAction action = DemoPilot.Decide(ScreenState == Game && AppActive);
+  if (action.dx != 0 || action.dy != 0) {
+    if (IsScriptedPlatform()) {
+      Script.PushRelative(action.dx, action.dy);
+    } else {
+      SDL_Event event;
+      std::memset(&event, 0, sizeof event);
+      event.motion.type = SDL_MOUSEMOTION;
+      event.motion.x = static_cast<uint16_t>(std::clamp(MouseX + action.dx, 0, 639));
+      event.motion.y = static_cast<uint16_t>(std::clamp(MouseY + action.dy, 0, 479));
+      event.motion.xrel = static_cast<int16_t>(std::clamp(action.dx, -32768, 32767));
+      event.motion.yrel = static_cast<int16_t>(std::clamp(action.dy, -32768, 32767));
+      SDL_PushEvent(&event);
+    }
+  }
+  if (action.releaseLeft) PushPilotButton(SDL_BUTTON_LEFT, false);
+  if (action.releaseRight) PushPilotButton(SDL_BUTTON_RIGHT, false);
+  if (action.pressLeft) PushPilotButton(SDL_BUTTON_LEFT, true);
+  if (action.pressRight) PushPilotButton(SDL_BUTTON_RIGHT, true);
+  if (action.wheel != 0) {
+    int wheel = action.wheel > 0 ? SDL_BUTTON_WHEELDOWN : SDL_BUTTON_WHEELUP;
+    PushPilotButton(wheel, true);
+    PushPilotButton(wheel, false);
+  }
+}
 
 void InstallInputHooks()
 {
@@ -238,6 +293,8 @@ ShellOptions ParseCommandLine(int argc, char** argv)
     }
     if (std::strcmp(arg, "--save-files") == 0) {
       options.saveFiles = true;
+    } else if (std::strcmp(arg, "--autoplay") == 0) {
+      options.autoplay = true;
     } else if (HasSwitch(arg, "-f")) {
       Fullscreen = true;
     } else if (HasSwitch(arg, "-w")) {
@@ -387,6 +444,7 @@ int RunShell(int argc, char** argv)
     return 2;
   }
   bool scripted = !options.scriptPath.empty();
+  AutoplayActive = options.autoplay;
   PlayerFilesWritable = !scripted || options.saveFiles;
   if (scripted) {
     if (!Script.Load(options.scriptPath)) return 2;

@@ -14,6 +14,7 @@ struct ShellOptions {
   std::string recordPath;  // --record FILE: write the session
   std::string dumpPath;    // --dump FILE: state summary when the loop ends
   bool saveFiles = false;  // --save-files: a scripted run writes the player files too
+  bool autoplay = false;   // --autoplay: the demo pilot plays
   std::string error;       // an option without its file name
 };
 
@@ -50,6 +51,9 @@ void HandleVolumeKeys();
 void DispatchScreen(LevelEditor& editor);
 // The sleep after an active frame that started at t.
 uint32_t SleepAfterFrame(uint32_t t, uint32_t now);
+
+// The demo pilot's input for the coming frame, queued as ordinary events.
+void DrivePilot();
 
 // Connects the input to the game, the bonus stack and the menus.
 void InstallInputHooks();

@@ -146,7 +146,9 @@ TEST_F(GameFlowTest, QuickRunsOfMoreThanFiveHitsMakeACombo)
     EXPECT_EQ(game.comboCount, 0);
     EXPECT_EQ(game.score, hits > 5 ? hits * 20 : 0) << hits;
     EXPECT_EQ(Messages.MessageCount(), hits > 5 ? 1 : 0) << hits;
-    if (hits > 5) EXPECT_EQ(Messages.messages[0].text, "combos " + std::to_string(hits));
+    if (hits > 5) {
+      EXPECT_EQ(Messages.messages[0].text, "combos " + std::to_string(hits));
+    }
   }
 }
 
@@ -155,10 +157,7 @@ TEST_F(GameFlowTest, LevelKindsFollowTheLevelNumber)
   testing::internal::CaptureStdout();
   for (int lv = 0; lv < 10; ++lv) {
     game.StartLevel(lv, false);
-    if (lv % 5 == 4)
-      EXPECT_NE(game.levelKind, NormalLevel) << lv;
-    else
-      EXPECT_EQ(game.levelKind, NormalLevel) << lv;
+    EXPECT_EQ(game.levelKind != NormalLevel, lv % 5 == 4) << lv;
   }
   SeedGameRandom(SeedWithFirstDrawParity(0));
   game.StartLevel(4, false);
