@@ -22,6 +22,13 @@
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "frontend/MainMenu.h"
+#include "frontend/MenuWidgets.h"
+#include "game/BrixarGame.h"
+#include "game/MessageQueue.h"
+#include "objects/Ball.h"
+#include "objects/Bonus.h"
+#include "objects/Bullet.h"
+#include "objects/Exploision.h"
 #include "media/ResourcePack.h"
 #include "media/SinusString.h"
 #include "media/Video.h"
@@ -140,11 +147,154 @@ void Replay(const Frame& frame)
   SDL_Flip(ScreenSurface);
 }
 
+// ---------------------------------------------------------------- the game's heaviest frame
+
+// Everything the rules allow on the screen at once: a full field of 143 bricks
+// with their hit flashes, ten balls, a column of capsules, twenty shots, the
+// explosions of a bomb chain, every HUD indicator and a message. Each timed
+// frame starts from this same state, so every frame draws the same.
+struct GameScene {
+  std::vector<Brick> bricks;
+  std::vector<Ball> balls;
+  std::vector<Capsule> capsules;
+  std::vector<Shot> shots;
+  std::vector<Explosion> explosions;
+  std::vector<CannonShot> cannonShots;
+  std::vector<int32_t> stack;
+};
+
+GameScene HeaviestScene()
+{
+  GameScene scene;
+  for (int r = 0; r < FieldRows; ++r)
+    for (int c = 0; c < FieldColumns; ++c) {
+      Brick b;
+      b.x = FieldLeft + 20 * c;
+      b.y = FieldTop + 30 * r;
+      b.kind = static_cast<uint8_t>(1 + (r * FieldColumns + c) % 80);
+      b.flashColumn = (r + c) % 2;
+      b.flashFrame = (r * 3 + c) % 10;
+      scene.bricks.push_back(b);
+    }
+  for (int i = 0; i < 10; ++i) {
+    Ball b;
+    b.x = 340 + 20 * i;
+    b.y = 110 + 31 * i;
+    b.sizeClass = i % 5;
+    b.angle = 200 + 15 * i;
+    b.speed = 2.0;
+    scene.balls.push_back(b);
+  }
+  for (int i = 0; i < 20; ++i) {
+    Capsule c;
+    c.kind = i % 15;
+    c.frame = i % 15;
+    c.x = c.drawX = 330 + 12 * i;
+    c.baseY = c.drawY = 95 + 17 * i;
+    scene.capsules.push_back(c);
+  }
+  for (int i = 0; i < 20; ++i) {
+    Shot s;
+    s.kind = i % 3;
+    s.x = i % 3 == 0 ? 320 : 330 + 12 * i;
+    s.y = 100 + 16 * i;
+    s.length = 577 - 320;
+    scene.shots.push_back(s);
+  }
+  for (int i = 0; i < 30; ++i) {
+    Explosion e;
+    e.x = 40 + 19 * i;
+    e.y = 95 + 11 * i;
+    e.kind = i % 4;
+    e.frame = i % 9;
+    scene.explosions.push_back(e);
+  }
+  for (int i = 0; i < 10; ++i) {
+    CannonShot s;
+    s.kind = i % 2;
+    s.x = 330 + 20 * i;
+    s.y = 120 + 28 * i;
+    scene.cannonShots.push_back(s);
+  }
+  scene.stack = {3, 7, 12, 1, 8};
+  return scene;
+}
+
+void SetScene(const GameScene& scene)
+{
+  CBrixarGame& g = BrixarGame;
+  g.bricks = scene.bricks;
+  g.cannonShots = scene.cannonShots;
+  g.levelKind = NormalLevel;
+  g.level = 7;
+  g.score = 1234567;
+  g.lives = 5;
+  g.paddleSize = 3;
+  g.paddleY = 200;
+  g.paddleX = PaddleHomeX;
+  g.paddleMode = LaserGun;
+  g.shotsLeft = 40;
+  g.forceField = true;
+  g.forceFieldSeconds = 25;
+  g.slowDown = true;
+  g.slowDownSeconds = 12;
+  g.inverted = true;
+  g.invertedSeconds = 3;
+  g.paddleFree = false;
+  g.frozenSeconds = 2;
+  g.comboCount = 0;
+  Balls.balls = scene.balls;
+  Balls.mode = Fire;
+  Balls.modeSeconds = 6;
+  Bonuses.capsules = scene.capsules;
+  Bonuses.bonusStack = scene.stack;
+  Bonuses.selected = 1;
+  Bullets.shots = scene.shots;
+  for (Shot& s : Bullets.shots) s.birthTime = GetTicks();
+  Explosions.explosions = scene.explosions;
+  Messages.ClearMessages();
+  Messages.AddMessage("bricks destructor");
+  Messages.AddMessage("combos %d", 12);
+}
+
+// One game frame as the frame loop runs it: the game's tick (its drawing and
+// its brick pass; the phase decides whether a dialog dims it), the pointer
+// and the flip.
+void GameSceneFrame(const GameScene& scene, bool dimmed)
+{
+  AdvanceFrameClock(FrameStepMs);
+  SetScene(scene);
+  BrixarGame.phase = dimmed ? Paused : -1;
+  BrixarGame.GameTick();
+  if (dimmed) DrawSprite(MouseX - 8, MouseY, Images[ImgCursor].get(), nullptr);
+  PresentFrame();
+}
+
 struct FrameCost {
   double engine, floor;
   double blitsPerFrame;
   bool sameAgain;
 };
+
+FrameCost MeasureGame(const GameScene& scene, bool dimmed, int frames)
+{
+  const int total = WarmUpFrames + frames;
+  std::vector<Frame> recorded(total);
+  for (Frame& f : recorded) {
+    f.reserve(4096);
+    recording = &f;
+    DrawSpriteHook = RecordBlit;
+    GameSceneFrame(scene, dimmed);
+    DrawSpriteHook = nullptr;
+  }
+  bool same = true;
+  for (int k = 1; k < total && same; ++k) same = recorded[k].size() == recorded[0].size();
+  double blits = 0;
+  for (const Frame& f : recorded) blits += static_cast<double>(f.size());
+  const auto [engine, floor] = MedianMicros(
+      frames, [&](int) { GameSceneFrame(scene, dimmed); }, [&recorded](int k) { Replay(recorded[k]); });
+  return {engine, floor, blits / total, same};
+}
 
 FrameCost Measure(bool dimmed, int frames, const ScrollerPlace& start)
 {
@@ -233,6 +383,20 @@ int main(int argc, char** argv)
          dim.floor / 1000, dim.engine / dim.floor, dim.blitsPerFrame);
   if (!menu.sameAgain || !dim.sameAgain)
     printf("warning: the frames did not repeat, the floor is only approximate\n");
+
+  // The game's heaviest frame, plain and under the pause dialog.
+  MainMenu.screen = TopMenu;
+  const GameScene scene = HeaviestScene();
+  BrixarGame.LoadBackground();
+  DialogButtonHook = MenuButton;
+  const FrameCost game = MeasureGame(scene, false, frames);
+  const FrameCost paused = MeasureGame(scene, true, frames);
+  printf("game, heaviest frame                 %8.3f ms %8.3f ms %7.2f %9.1f\n", game.engine / 1000,
+         game.floor / 1000, game.engine / game.floor, game.blitsPerFrame);
+  printf("game, same frame under the pause     %8.3f ms %8.3f ms %7.2f %9.1f\n", paused.engine / 1000,
+         paused.floor / 1000, paused.engine / paused.floor, paused.blitsPerFrame);
+  if (!game.sameAgain || !paused.sameAgain)
+    printf("warning: the game frames did not repeat, the floor is only approximate\n");
 
   FreeImages();
   FreeKeyArrays();

@@ -168,7 +168,11 @@ int RunFrameLoop()
   for (;; ++frame) {
     BeginScriptFrame(frame);
     if (AutoplayActive) DrivePilot();
-    if (PumpInput() || ScreenState == Quit) break;
+    if (PumpInput() || ScreenState == Quit) {
+      // A window close or a quit key in the editor keeps the session's edits.
+      if (ScreenState == Editor) editor.SaveCustomLevels();
+      break;
+    }
     UpdateMusic();
     uint32_t t = GetTicks();
     uint32_t sleep = 0;
