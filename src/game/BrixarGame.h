@@ -140,7 +140,7 @@ private:
   bool RestoreSavedGame();
   void MoveBrick(int index);
   void FireCannon(int index);
-  void ArmAndTestBrick(int index, bool shotTick);
+  void ArmAndTestBrick(int index, bool shotsLive);
 };
 
 extern CBrixarGame BrixarGame;
@@ -149,6 +149,22 @@ extern CBrixarGame BrixarGame;
 extern int kamikazeCountdown;
 // The pattern file has not been loaded yet in this run.
 extern bool patternsPending;
+
+// What the brick field remembers between frames: the clock time (ms) of each
+// periodic tick's last firing, of the last capsule a destroyed brick dropped,
+// and the animation all bricks share. Tests reset it with BrickClocks = {}.
+struct BrickFieldClocks {
+  uint32_t bombTick = 0;       // 300 ms: bomb fuses
+  uint32_t flashTick = 0;      // 50 ms: hit-flash overlays
+  uint32_t moveTick = 0;       // 100 ms: a blocked turning brick's wait
+  uint32_t cannonTick = 0;     // 1000 ms: cannon timers
+  uint32_t animationTick = 0;  // 80 ms: the animated bricks' frame
+  uint32_t shotFrameTick = 0;  // 50 ms: the cannon shots' frame
+  uint32_t lastDropTime = 0;
+  int32_t animationFrame = 0;  // 0..4
+  bool animationForward = true;
+};
+extern BrickFieldClocks BrickClocks;
 
 // What the dialogs need of the front end, set by the shell: its icon button
 // (drawn, true while the pointer is over it) and the options screen opened in

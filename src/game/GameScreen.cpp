@@ -1,8 +1,148 @@
+// The level's background picture with its small animations, and the HUD over it.
+#include <cstdio>
+
+#include "app/Platform.h"
 #include "game/BrixarGame.h"
+#include "media/MyString.h"
+#include "media/Video.h"
+#include "objects/Ball.h"
+#include "objects/Bonus.h"
 
-// Placeholder until the game screen is written.
+namespace {
 
-void CBrixarGame::DrawBackground() {}
-void CBrixarGame::LoadBackground() {}
-void CBrixarGame::ReleaseBackground() { backgroundLevel = -1; }
-void CBrixarGame::DrawHud() {}
+// The level's picture lives outside the shared image slots: it changes with
+// the level, not with the video mode.
+SurfacePtr backgroundImage;
+
+// The background animations: a strip scrolling by one pixel per step and a
+// light bouncing between 0 and 33.
+uint32_t lastBackgroundStep = 0;
+int stripOffset = 0;  // 0..219
+int bounceOffset = 0;  // 0..33
+int bounceStep = 1;
+
+// The HUD's power-up icons and the cannon level's ball icons turn together.
+uint32_t lastHudStep = 0;
+int iconFrame = 0;      // 0..14
+int ballIconFrame = 0;  // 0..9
+
+constexpr int IconSize = 36;
+constexpr int FirstIconX = 598;
+constexpr int IconY = 10;
+constexpr int IconNumberY = 31;
+
+bool TimerFires(uint32_t& last, uint32_t period)
+{
+  const uint32_t now = GetTicks();
+  if (last + period >= now) return false;
+  last = now;
+  return true;
+}
+
+void DrawAnimation(int sx, int sy, int w, int h, int x, int y)
+{
+  SDL_Rect src;
+  MakeRect(src, sx, sy, w, h);
+  DrawSprite(x, y, Images[ImgGameBgAnims].get(), &src);
+}
+
+}  // namespace
+
+void CBrixarGame::LoadBackground()
+{
+  if (level == backgroundLevel) return;
+  backgroundLevel = level;
+  // Five pictures take turns on the normal levels; every bonus level has the sixth.
+  int picture = 5;
+  if (levelKind == NormalLevel) {
+    picture = level % 5;
+    if (picture < 0) picture += 5;
+  }
+  char name[32];
+  snprintf(name, sizeof(name), "gamebg%d.jpg", picture);
+  backgroundImage.reset();
+  backgroundImage = LoadImage(name);
+}
+
+void CBrixarGame::ReleaseBackground()
+{
+  backgroundLevel = -1;
+  backgroundImage.reset();
+}
+
+void CBrixarGame::DrawBackground()
+{
+  LoadBackground();
+  DrawSprite(0, 0, backgroundImage.get(), nullptr);
+
+  if (TimerFires(lastBackgroundStep, 30)) {
+    stripOffset = (stripOffset + 1) % 220;
+    bounceOffset += bounceStep;
+    if (bounceOffset <= 0 || bounceOffset >= 33) bounceStep = -bounceStep;
+  }
+  const int f = stripOffset;
+  DrawAnimation(f, 0, 10, 14, 5, 128);
+  DrawAnimation(f, 0, 10, 14, 5, 408);
+  DrawAnimation(3 * f, 14, 15, 9, 81, 56);
+  DrawAnimation(3 * f, 14, 15, 10, 544, 465);
+  DrawAnimation(337, 0, 23, 14, 380 + bounceOffset, 73);
+}
+
+void CBrixarGame::DrawHud()
+{
+  FontBig.SetTextBox(97, 0, 56, 480);
+  FontBig.DrawNumber(level + 1, 0, 19, AlignCentre);
+  FontBig.SetTextBox(174, 0, 141, 480);
+  FontBig.DrawNumber(score, 0, 19, AlignCentre);
+  // Right after the last life is lost the count is below zero for a moment.
+  FontBig.SetTextBox(338, 0, 56, 480);
+  FontBig.DrawNumber(lives < 0 ? 0 : lives, 0, 19, AlignCentre);
+  FontBig.SetTextBox(0, 0, 640, 480);
+
+  if (TimerFires(lastHudStep, 60)) {
+    iconFrame = (iconFrame + 1) % 15;
+    ballIconFrame = (ballIconFrame + 1) % 10;
+  }
+
+  // The running power-ups, right to left, each with what it has left below.
+  struct Running {
+    bool active;
+    int kind;
+    int count;
+  };
+  const int ballMode = Balls.GetBallMode();
+  const Running running[] = {
+      {forceField, ForceFieldBonus, forceFieldSeconds},
+      {slowDown, SlowDownBonus, slowDownSeconds},
+      {paddleMode == PlasmaGun, PlasmaBonus, shotsLeft},
+      {paddleMode == MissileLauncher, MissileBonus, shotsLeft},
+      {paddleMode == LaserGun, LaserBonus, shotsLeft},
+      {ballMode == Fire, FireballBonus, Balls.GetModeSeconds()},
+      {ballMode == Shadow, ShadowBallBonus, Balls.GetModeSeconds()},
+  };
+  int x = FirstIconX;
+  SDL_Rect src;
+  for (const Running& r : running) {
+    if (!r.active) continue;
+    MakeRect(src, IconSize * iconFrame, IconSize * r.kind, IconSize, IconSize);
+    DrawSprite(x, IconY, Images[ImgBonuses].get(), &src);
+    FontSmall.DrawNumber(r.count, x, IconNumberY, AlignLeft);
+    x -= IconSize;
+  }
+
+  if (levelKind == CannonLevel) {
+    // The lost-ball gauge fills from the right.
+    for (int i = 0; i < 5; ++i) {
+      MakeRect(src, 0, 0, 22, 22);
+      DrawSprite(610 - 24 * i, 17, Images[ImgTransp].get(), &src);
+      if (i < ballsLost) {
+        MakeRect(src, 20 * ballIconFrame, 140, 20, 20);
+        DrawSprite(611 - 24 * i, 18, Images[ImgBalls].get(), &src);
+      }
+    }
+  } else if (levelKind == WreckageLevel) {
+    char text[16];
+    snprintf(text, sizeof(text), "%d:%02d", levelTimer / 60, levelTimer % 60);
+    FontSmall.DrawText(5, 10, text, AlignRight);
+  }
+}

@@ -72,6 +72,8 @@ public:
   int32_t pushMargin = 0;
 
 private:
+  // One ball against every brick: burn, bounce and back out, or pass.
+  void HitBricks(int index);
   void BounceOffWalls(int index);
   void CountBounce(int index);
 };

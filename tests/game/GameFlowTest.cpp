@@ -110,7 +110,7 @@ TEST_F(GameFlowTest, AddScoreGrantsOneLifePerCall)
       {{4990, 5, 5}, 4, 5000},
       {{2500, 3000}, 4, 4500},        // a bonus that crosses the threshold
       {{12000}, 4, -2000},            // at most one life per call...
-      {{12000, 5}, 4, 2995},          // ...the next call settles the rest
+      {{12000, 5}, 5, 2995},          // ...the next call grants the next one
       {{4000, 3000, 3000}, 5, 5000},  // the next life comes 5000 later
   };
   for (const Case& c : cases) {
