@@ -133,6 +133,19 @@ void StopSound(int& channel)
   channel = -1;
 }
 
+void FadeOutSound(int& channel, int ms)
+{
+  if (channel == -1) return;
+  if (AudioAvailable) Mix_FadeOutChannel(channel, ms);
+  channel = -1;
+}
+
+bool ChannelPlays(int channel, int id)
+{
+  if (channel < 0 || id < 0 || id >= SoundCount || !AudioAvailable || !Sounds[id]) return false;
+  return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == Sounds[id].get();
+}
+
 void SetSoundVolume(int v)
 {
   SoundVolume = Clamp(v);

@@ -28,6 +28,11 @@ void FreeSounds();
 
 int PlaySound(int id, int loops);
 void StopSound(int& channel);
+// Stops the channel over ms milliseconds instead of cutting it; -1 afterwards.
+void FadeOutSound(int& channel, int ms);
+// True while the channel still plays that effect (a finished effect's
+// channel may already belong to another sound).
+bool ChannelPlays(int channel, int id);
 void SetSoundVolume(int v);
 void SetMusicVolume(int v);
 void PlayMenuMusic();
