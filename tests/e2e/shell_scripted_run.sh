@@ -1,6 +1,7 @@
 #!/bin/bash
 # A headless scripted run through every screen the shell reaches: intro,
-# top menu, new-game screen, game, result, back to the menu, the volume and
+# top menu, new-game screen, game (its intro, play, the leave dialog and the
+# game-over screen), result, back to the menu, the volume and
 # F keys, focus lost and regained, and quitting from the menu.
 # Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
 set -u
@@ -32,26 +33,38 @@ cat >"$WORK/run.txt" <<SCRIPT
 21 down left
 22 dump $WORK/game.txt
 22 up left
-23 dump $WORK/result.txt
-24 dump $WORK/back.txt
-30 key -
-32 keyup -
-33 key shift+=
-35 keyup shift+=
-36 key f
-37 keyup f
-38 key f12
-39 keyup f12
-40 dump $WORK/keys.txt
-41 active 0 2
-43 dump $WORK/unfocused.txt
-43 shot $WORK/unfocused.png
-44 active 1 2
-46 dump $WORK/refocused.txt
-50 mouse 300 360
-52 down left
-53 up left
-60 dump $WORK/never.txt
+24 key escape
+26 keyup escape
+27 dump $WORK/playing.txt
+28 key escape
+30 keyup escape
+31 dump $WORK/leave.txt
+32 mouse 230 280
+33 down left
+34 up left
+35 dump $WORK/over.txt
+36 down right
+37 up right
+37 dump $WORK/result.txt
+38 dump $WORK/back.txt
+50 key -
+52 keyup -
+53 key shift+=
+55 keyup shift+=
+56 key f
+57 keyup f
+58 key f12
+59 keyup f12
+60 dump $WORK/keys.txt
+61 active 0 2
+63 dump $WORK/unfocused.txt
+63 shot $WORK/unfocused.png
+64 active 1 2
+66 dump $WORK/refocused.txt
+70 mouse 300 360
+72 down left
+73 up left
+80 dump $WORK/never.txt
 SCRIPT
 
 mkdir -p "$WORK/home"
@@ -67,6 +80,11 @@ expect menu.txt MenuPointerShown 1
 expect menu.txt MouseX 300
 expect newgame.txt MenuScreen 1
 expect game.txt ScreenState 2
+expect game.txt phase 2
+expect playing.txt phase 0
+expect leave.txt phase 4
+expect over.txt phase 3
+expect over.txt lives 3
 expect result.txt ScreenState 3
 expect back.txt ScreenState 1
 expect back.txt MenuScreen 0
@@ -76,7 +94,7 @@ expect keys.txt ShowFps 1
 expect unfocused.txt AppActive 0
 expect refocused.txt AppActive 1
 expect end.txt ScreenState 5
-expect end.txt Frame 53
+expect end.txt Frame 73
 # The virtual clock: 16 ms a frame, frame 0 reads 16.
 expect menu.txt Ticks 192
 [ -e "$WORK/never.txt" ] && fail "the run went on after the quit choice"
