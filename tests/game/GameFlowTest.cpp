@@ -392,6 +392,24 @@ TEST_F(GameFlowTest, NoGameStartsWithoutTenLayouts)
   }
 }
 
+TEST_F(GameFlowTest, AStalledFrameMovesTheGameByABoundedStep)
+{
+  // A stall of a minute: everything would jump 10 000 units at once.
+  game.phase = Playing;
+  game.bricksLeft = 6;
+  FrameScale = 60000 / 6.0;
+  testing::internal::CaptureStdout();
+  game.GameTick();
+  testing::internal::GetCapturedStdout();
+  EXPECT_LE(FrameScale, MaxFrameScale);
+  EXPECT_GE(game.paddleY, 90.0);
+  for (int i = 0; i < Balls.BallCount(); ++i) {
+    EXPECT_GE(Balls.BallAngle(i), 0);
+    EXPECT_LT(Balls.BallAngle(i), 360);
+  }
+  FrameScale = 1.0;
+}
+
 TEST(BrickRecord, PaddingIsWrittenAsZerosAndFieldsRoundTrip)
 {
   Brick brick;
