@@ -48,7 +48,7 @@ play() {
   }
   click 100 100  # the intro
   click 300 245  # new game
-  click 300 240  # start
+  click 300 160  # start
   sleep 3
   local pid hz a b t0 t1
   pid=$(pgrep -P "$game_pid" -x brixar || echo "$game_pid")

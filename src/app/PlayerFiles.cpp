@@ -260,8 +260,9 @@ int InsertHighScoreEntry(int32_t score, int32_t level)
 void InsertHighScore(int32_t score, int32_t level)
 {
   MainMenu.OpenMenuScreen(HighScoreScreen, false);
-  MainMenu.nameEntryActive = true;
-  InsertHighScoreEntry(score, level);
+  // Only a score that made it into the table gets a name typed; otherwise the
+  // entry inserted last would be renamed.
+  MainMenu.nameEntryActive = InsertHighScoreEntry(score, level) >= 0;
 }
 
 // ---------------------------------------------------------------- saved game
@@ -358,8 +359,10 @@ bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack)
 
 bool ReadSavedGameHeader(const std::string& path, SaveHeader& header)
 {
+  // The stack is always checked, so whether a summary shows does not depend
+  // on the collecting option, which the same dialog can change.
   SavedGame game;
-  if (!ReadSavedGame(path, game, !AutoUseBonuses)) return false;
+  if (!ReadSavedGame(path, game, true)) return false;
   header = game.header;
   return true;
 }

@@ -89,7 +89,8 @@ void SavePlayerFiles();
 void EncodeSettings(uint8_t out[SettingsFileSize]);
 void DecodeSettings(const uint8_t* data, size_t length);
 
-// Opens the name entry on the high-score screen and inserts the score.
+// Opens the high-score screen and inserts the score; the name entry opens
+// only when the score made it into the table.
 void InsertHighScore(int32_t score, int32_t level);
 // The table part alone: enters the score below every entry that is not
 // strictly lower, as "Anonymous", sets NewEntryIndex and returns the index,
@@ -114,8 +115,8 @@ bool WriteSavedGame(const std::string& path, const SavedGame& game);
 // outside 0..14). With readStack false the stack entries are left unread.
 bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack);
 // Header only, for the new-game dialog's summary. It runs the same checks as
-// ReadSavedGame (the stack included when AutoUseBonuses is off), so a summary
-// is shown only for a game that can be continued.
+// ReadSavedGame, the stack always included, so a summary is shown only for a
+// game that can be continued with either setting of AutoUseBonuses.
 bool ReadSavedGameHeader(const std::string& path, SaveHeader& header);
 
 // Writes a whole file through a temporary file in the same directory and a

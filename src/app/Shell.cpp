@@ -141,7 +141,7 @@ void HandleMenuChoice(int choice, LevelEditor& editor)
     case ChoiceNewGame:
     case ChoiceContinue:
     case ChoiceCustomGame:
-      TutorialHintTable.Reset();
+      TutorialHintTable.ResetHints();
       // Without its level layouts no game can start; the game has said why
       // and the menu stays.
       if (choice == ChoiceContinue ? !BrixarGame.ContinueGame()
@@ -174,6 +174,7 @@ int RunFrameLoop()
       break;
     }
     UpdateMusic();
+    UpdateSounds();
     uint32_t t = GetTicks();
     uint32_t sleep = 0;
     if (AppActive) {
@@ -410,10 +411,16 @@ void DispatchScreen(LevelEditor& editor)
     case Editor: {
       editor.EditorFrame();
       bool overBack = MenuButton(500, 410, 6);
-      if ((overBack && LeftButton) || IsKeyDown(SDLK_ESCAPE)) {
+      // After a failed save the Escape still held from that frame does not
+      // count: leaving again takes a fresh press.
+      bool escape = editor.saveFailed ? WentDown(SDLK_ESCAPE) : IsKeyDown(SDLK_ESCAPE);
+      if ((overBack && LeftButton) || escape) {
         LeftButton = false;
+        bool warned = editor.saveFailed;
         editor.SaveCustomLevels();
-        ScreenState = Menu;
+        // A failed save keeps the player here, told so on the screen; leaving
+        // once more goes anyway, and the editor keeps the levels for its next visit.
+        if (!editor.saveFailed || warned) ScreenState = Menu;
       }
       break;
     }
@@ -437,6 +444,9 @@ int RunShell(int argc, char** argv)
   LoadPlayerFiles();
   InstallInputHooks();
   AddDumpProvider(GameDumpLines);
+  AddDumpProvider(OptionsDumpLines);
+  AddDumpProvider(MenuDumpLines);
+  AddDumpProvider(EditorDumpLines);
 
   ShellOptions options = ParseCommandLine(argc, argv);
   if (options.showUsage) {

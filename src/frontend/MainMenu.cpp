@@ -43,6 +43,7 @@ void CMainMenu::OpenMenuScreen(int newScreen, bool backToGame)
   pendingOpenGL = UseOpenGL;
   screen = newScreen;
   returnToGame = backToGame;
+  if (newScreen == NewGameScreen) LookUpSavedGame();
 }
 
 void CMainMenu::MenuBack()

@@ -1,6 +1,7 @@
 // The front end: the top menu and the screens reached from it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 enum MenuScreen : int {
@@ -26,6 +27,9 @@ public:
   void HighScoreFrame();
   void OptionsFrame();
   void HelpFrame();
+  // Reads the saved game's header into savedGameText and savedGameAvailable;
+  // run whenever the new-game dialog opens.
+  void LookUpSavedGame();
 
   int screen = TopMenu;
   bool screenOpened = true;
@@ -47,6 +51,30 @@ extern CMainMenu MainMenu;
 
 // The tip text the scroller runs on the top menu.
 extern const char* const MenuTipText;
+
+// Name entry of the high-score screen: the character of the first mapped key
+// that went down this frame (shifted while a Shift key is held), 0 for none.
+char ReadTypedChar();
+// The blinking cursor after the name being typed, and when it last blinked.
+extern bool nameCursorOn;
+extern uint32_t nameCursorToggleTime;
+
+// The menu's lines of the state summary (HighScoreRank: the rank whose name
+// is being typed, -1 when none).
+void MenuDumpLines(std::string& out);
+
+// The options screen's pending video values and the help page shown, as
+// lines of the state summary.
+void OptionsDumpLines(std::string& out);
+
+// The help book: the page shown (kept between visits), the animation frame
+// of each power-up icon on its legend page and when they last moved on, and
+// the legend's texts by bonus kind.
+constexpr int HelpPageCount = 6;
+extern int helpPage;
+extern int powerUpIconFrame[15];
+extern uint32_t powerUpIconLastStep;
+extern const char* const PowerUpTexts[15];
 
 // Top-menu layout: five items stacked from (196, 235), one face height apart.
 constexpr int TopMenuItemX = 196;

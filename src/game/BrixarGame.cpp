@@ -618,4 +618,5 @@ void GameDumpLines(std::string& out)
   n("WreckageCount", Monsters.WreckageCount());
   n("AnomalyCount", Anomalies.AnomalyCount());
   n("MessageCount", Messages.MessageCount());
+  n("HintQueue", TutorialHintTable.HintQueueSize());
 }

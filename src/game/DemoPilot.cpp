@@ -94,6 +94,12 @@ PilotAction CDemoPilot::Decide(bool gameRunning)
     lastClickFrame = frames;
   };
 
+  // A tutorial pop-up closes with the right button; the game waits under it.
+  if (game.phase == Playing && game.hintShowing) {
+    if (frames % 20 == 0) clickRight();
+    return action;
+  }
+
   if (game.phase != Playing) {
     // Intros, the pause, the leave dialog and the game-over screen all give
     // way to the right button.

@@ -111,8 +111,9 @@ void CSinusString::DrawAndAdvance()
 
   scrollX -= FrameScale;
   // The text ends in spaces, so starting over while its last letter is still
-  // on screen shows no jump.
-  if (firstVisible == length - 1) {
+  // on screen shows no jump. A long frame can carry that letter off as well;
+  // the text then starts over all the same rather than staying gone.
+  if (firstVisible >= length - 1) {
     scrollX = ScreenRight;
     firstVisible = 0;
   }

@@ -24,7 +24,7 @@ cat >"$WORK/run.txt" <<SCRIPT
 10 mouse 300 245
 13 down left
 14 up left
-20 mouse 300 240
+20 mouse 300 160
 21 down left
 22 up left
 30 dump $WORK/intro.txt

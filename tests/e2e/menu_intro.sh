@@ -71,7 +71,7 @@ cat >"$WORK/main.txt" <<'SCRIPT'
 272 down left
 273 up left
 276 dump scores.dump
-280 mouse 320 414
+280 mouse 300 440
 282 down left
 283 up left
 286 dump scores-button.dump
@@ -81,6 +81,7 @@ cat >"$WORK/main.txt" <<'SCRIPT'
 293 up left
 296 dump newgame.dump
 298 shot newgame.png
+300 mouse 300 160
 302 down left
 303 dump game.dump
 303 up left

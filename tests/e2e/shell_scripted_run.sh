@@ -30,6 +30,7 @@ cat >"$WORK/run.txt" <<SCRIPT
 13 down left
 14 up left
 20 dump $WORK/newgame.txt
+20 mouse 300 160
 21 down left
 22 dump $WORK/game.txt
 22 up left

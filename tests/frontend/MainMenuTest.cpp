@@ -166,7 +166,7 @@ TEST_F(MainMenuTest, NewGameScreenCanStartAGame)
   menu.OpenMenuScreen(NewGameScreen, false);
   EXPECT_EQ(ClickAt(100, 100), ChoiceNone);  // nothing there
   EXPECT_EQ(menu.screen, NewGameScreen);
-  EXPECT_EQ(ClickAt(300, 240), ChoiceNewGame);
+  EXPECT_EQ(ClickAt(300, 160), ChoiceNewGame);  // the new-game button at (196, 155)
   EXPECT_FALSE(LeftButton);
 }
 

@@ -1,0 +1,142 @@
+// The options screen: the two volumes take effect at once; full screen,
+// colour depth and OpenGL are edited as pending values and only take effect
+// when applied, because applying rebuilds the whole video mode.
+#include <cstdio>
+
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "app/Script.h"
+#include "frontend/MainMenu.h"
+#include "frontend/MenuWidgets.h"
+#include "media/MyString.h"
+#include "media/Sound.h"
+#include "media/Video.h"
+
+namespace {
+
+enum OptionRow : int { MusicRow, SoundRow, FullscreenRow, DepthRow, OpenGlRow, OptionRowCount };
+
+constexpr int ConfirmIcon = 6;
+constexpr int BackIcon = 7;
+constexpr int LeftArrowIcon = 8;
+constexpr int RightArrowIcon = 9;
+
+constexpr int FirstRowY = 100;
+constexpr int RowStep = 50;
+constexpr int LeftArrowX = 203;
+constexpr int RightArrowX = 360;
+constexpr int ButtonRowY = 360;
+
+const char* const RowLabels[OptionRowCount] = {
+    "Music volume",
+    "Sound Effects volume",
+    "Fullscreen mode",
+    "Color depth (bits-per-pixel)",
+    "Use OpenGL rendering",
+};
+
+const char* YesNoText(bool on) { return on ? "YES" : "NO"; }
+
+// Any index, even a damaged one, lands on one of the five depths.
+int WrapDepthIndex(int index) { return ((index % VideoDepthCount) + VideoDepthCount) % VideoDepthCount; }
+
+bool VideoSettingsChanged(const CMainMenu& menu)
+{
+  return menu.pendingFullscreen != Fullscreen || menu.pendingDepthIndex != DepthIndex ||
+         menu.pendingOpenGL != UseOpenGL;
+}
+
+void Centred(CMyString& font, int y, const char* text) { font.DrawText(0, y, text, AlignCentre); }
+
+}  // namespace
+
+void CMainMenu::OptionsFrame()
+{
+  const bool changed = VideoSettingsChanged(*this);
+
+  int hoveredRow = -1;
+  bool hoveredRight = false;
+  for (int row = 0; row < OptionRowCount; ++row) {
+    const int y = FirstRowY + RowStep * row;
+    if (MenuButton(LeftArrowX, y, LeftArrowIcon)) {
+      hoveredRow = row;
+      hoveredRight = false;
+    }
+    if (MenuButton(RightArrowX, y, RightArrowIcon)) {
+      hoveredRow = row;
+      hoveredRight = true;
+    }
+  }
+
+  bool overApply = false;
+  bool overBack = false;
+  bool overConfirm = false;
+  if (changed) {
+    overApply = MenuButton(196, ButtonRowY, ConfirmIcon);
+    overBack = MenuButton(320, ButtonRowY, BackIcon);
+  } else {
+    overConfirm = MenuButton(258, ButtonRowY, ConfirmIcon);
+  }
+
+  if (LeftButton) {
+    LeftButton = false;
+    if (overApply) {
+      Fullscreen = pendingFullscreen;
+      DepthIndex = pendingDepthIndex;
+      UseOpenGL = pendingOpenGL;
+      ResetVideo();
+      // A depth the display refuses falls through to the next one that works;
+      // the screen shows what was really obtained, so Apply does not stay
+      // offered for a mode that cannot be had.
+      pendingFullscreen = Fullscreen;
+      pendingDepthIndex = DepthIndex;
+      pendingOpenGL = UseOpenGL;
+    } else if (overBack || overConfirm) {
+      // Unapplied video choices are dropped; the next opening copies the settings again.
+      screen = TopMenu;
+      if (returnToGame) ScreenState = Game;
+    }
+
+    const int step = hoveredRight ? 1 : -1;
+    switch (hoveredRow) {
+      // The setters keep the volume within 0..10 and store what they applied.
+      case MusicRow: SetMusicVolume(MusicVolume + step); break;
+      case SoundRow: SetSoundVolume(SoundVolume + step); break;
+      case FullscreenRow: pendingFullscreen = !pendingFullscreen; break;
+      // The list runs from the deepest colour down, so the left arrow goes to
+      // the next, lower depth and the right arrow back up.
+      case DepthRow: pendingDepthIndex = WrapDepthIndex(pendingDepthIndex - step); break;
+      case OpenGlRow: pendingOpenGL = !pendingOpenGL; break;
+      default: break;
+    }
+  }
+
+  for (int row = 0; row < OptionRowCount; ++row) Centred(FontSmall, 85 + RowStep * row, RowLabels[row]);
+  if (changed) Centred(FontSmall2, 340, "Apply settings");
+
+  char percent[16];
+  std::snprintf(percent, sizeof percent, "%d%%", static_cast<int>(MusicVolume) * 10);
+  Centred(FontBig, 102, percent);
+  std::snprintf(percent, sizeof percent, "%d%%", static_cast<int>(SoundVolume) * 10);
+  Centred(FontBig, 152, percent);
+  Centred(FontBig, 202, YesNoText(pendingFullscreen));
+  FontBig.DrawNumber(VideoDepths[WrapDepthIndex(pendingDepthIndex)], 0, 252, AlignCentre);
+  Centred(FontBig, 302, YesNoText(pendingOpenGL));
+
+  // The volume keys themselves are handled by the main loop on every screen.
+  Centred(FontSmall, 428,
+          "<Shift> + <+> or <Shift> + <-> - increase/decrease music volume.\n"
+          "<+> or <->  - increase/decrease effects volume");
+  Centred(FontSmall, 460, "<Esc> return to main menu.");
+}
+
+void OptionsDumpLines(std::string& out)
+{
+  DumpLine(out, "OptionsPendingFullscreen", static_cast<long long>(MainMenu.pendingFullscreen));
+  DumpLine(out, "OptionsPendingDepthIndex", static_cast<long long>(MainMenu.pendingDepthIndex));
+  DumpLine(out, "OptionsPendingOpenGL", static_cast<long long>(MainMenu.pendingOpenGL));
+  DumpLine(out, "OptionsChanged", static_cast<long long>(VideoSettingsChanged(MainMenu)));
+  DumpLine(out, "ScreenBitsPerPixel",
+           static_cast<long long>(ScreenSurface ? ScreenSurface->format->BitsPerPixel : 0));
+  DumpLine(out, "HelpPage", static_cast<long long>(helpPage));
+}
