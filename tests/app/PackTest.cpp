@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -222,6 +223,37 @@ TEST_F(PackTest, MemberThatCannotBeReadAgainIsMissing)
   Read(pack, "a.png", found, out);
   EXPECT_FALSE(found);
   EXPECT_EQ(out, "Opening 'a.png' resource...\n  file 'a.png' not found\n");
+}
+
+// A pack with two members of one name: the game reads the first, so the pack
+// tool must extract that one too, whole or by name, or what a modder unpacks
+// is not what the game shows.
+TEST_F(PackTest, ToolExtractsTheCopyOfADuplicateNameThatTheGameReads)
+{
+  const std::string path = WritePack(MakePack(
+      {{"a.wav", "the first copy"}, {"b.png", "bee"}, {"a.wav", "the second copy"}}));
+  CResourcePack pack;
+  std::string out;
+  ASSERT_TRUE(OpenCaptured(pack, path, out));
+  bool found = false;
+  const std::string gameReads = Read(pack, "a.wav", found, out);
+  ASSERT_TRUE(found);
+
+  const std::string tool = BRIXAR_PACK_TOOL;
+  for (const std::string name : {"", "a.wav"}) {
+    SCOPED_TRACE(name.empty() ? "whole pack" : "by name");
+    const std::string outDir = dir + "out" + name + "/";
+    const std::string command =
+        "'" + tool + "' extract '" + path + "' " + name + " -o '" + outDir + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(ReadWholeFile(outDir + "a.wav"), gameReads);
+    size_t files = 0;
+    for (const auto& item : std::filesystem::directory_iterator(outDir)) {
+      EXPECT_EQ(item.path().filename().string().find(".tmp-"), std::string::npos);
+      ++files;
+    }
+    EXPECT_EQ(files, name.empty() ? 2u : 1u);
+  }
 }
 
 // The game's own pack, made by the build with brixar-pack, gives back every

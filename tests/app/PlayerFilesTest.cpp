@@ -1,10 +1,12 @@
 // Settings, high scores and the saved game on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -15,6 +17,41 @@
 #include "frontend/MainMenu.h"
 
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- fsync and rename, watched
+
+// This test program is linked with fsync and rename wrapped (tests/CMakeLists.txt),
+// so a test can see in which order the safe writer calls them. Each call is
+// logged with the inode and size of the file it touches.
+namespace {
+
+struct FileCall {
+  bool isRename;
+  bool isDirectory;
+  ino_t inode;
+  off_t size;
+};
+std::vector<FileCall>* fileCalls = nullptr;
+
+}  // namespace
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __real_rename(const char* from, const char* to);
+
+extern "C" int __wrap_fsync(int fd)
+{
+  struct stat st;
+  if (fileCalls && ::fstat(fd, &st) == 0)
+    fileCalls->push_back({false, S_ISDIR(st.st_mode), st.st_ino, st.st_size});
+  return __real_fsync(fd);
+}
+
+extern "C" int __wrap_rename(const char* from, const char* to)
+{
+  struct stat st;
+  if (fileCalls && ::stat(from, &st) == 0) fileCalls->push_back({true, false, st.st_ino, st.st_size});
+  return __real_rename(from, to);
+}
 
 namespace {
 
@@ -435,6 +472,145 @@ TEST_F(SavedGameTest, DamagedSavesAreRefused)
   }
 }
 
+TEST_F(SavedGameTest, TheLargestSaveIsReadAndOneBeyondIsRefused)
+{
+  std::array<uint8_t, SaveBrickRecordSize> record{};
+  record[BrickRecordKind] = 1;
+  game.bricks.assign(MaxSavedBricks, record);
+  game.stack.assign(MaxSavedStack, 7);
+  ASSERT_TRUE(WriteSavedGame(path, game));
+  ASSERT_EQ(fs::file_size(path), 269056u);  // 48 + 143 x 48 + 65536 x 4
+  SavedGame back;
+  ASSERT_TRUE(ReadSavedGame(path, back, true));
+  EXPECT_EQ(back.bricks.size(), 143u);
+  EXPECT_EQ(back.stack.size(), 65536u);
+
+  // One stack entry more, and the largest file with a stray byte at its end.
+  game.stack.push_back(7);
+  ASSERT_TRUE(WriteSavedGame(path, game));
+  EXPECT_FALSE(ReadSavedGame(path, back, true));
+  game.stack.pop_back();
+  ASSERT_TRUE(WriteSavedGame(path, game));
+  WriteWholeFile(path, ReadWholeFile(path) + '\0');
+  EXPECT_FALSE(ReadSavedGame(path, back, true));
+}
+
+// ---------------------------------------------------------------- the formats, pinned
+
+// The player files in tests/fixtures were written once by the game from the
+// records below. Reading them must give these records, and writing these
+// records must give the same bytes, so the scrambler's seed, step and mask and
+// the layout of every field are all held fast.
+const std::string FixtureDir = BRIXAR_SOURCE_DIR "/tests/fixtures/";
+
+struct KnownEntry {
+  std::string name;
+  int32_t level, score;
+};
+
+std::vector<KnownEntry> FixtureScores()
+{
+  return {{"Nova Kestrel", 23, 187450}, {"Anonymous", 19, 120300}, {"J. Brik", 17, 98775},
+          {std::string(99, 'W'), 15, 70010}, {"zentra", 12, 45000}, {"Player 6", 9, 31250},
+          {"M\xFCller", 7, 20000}, {"x", 4, 8800}, {"tied", 4, 8800}, {"", 0, 0}};
+}
+
+template <typename T>
+void PutField(std::array<uint8_t, SaveBrickRecordSize>& record, size_t at, T value)
+{
+  std::memcpy(&record[at], &value, sizeof value);
+}
+
+std::array<uint8_t, SaveBrickRecordSize> BrickRecord(double x, double y, uint8_t kind, int32_t hits,
+                                                     int32_t flashFrame, int32_t flashColumn,
+                                                     uint8_t movingDown, int32_t moveWait,
+                                                     int32_t fireTimer)
+{
+  std::array<uint8_t, SaveBrickRecordSize> record{};
+  PutField(record, BrickRecordX, x);
+  PutField(record, BrickRecordY, y);
+  PutField(record, BrickRecordKind, kind);
+  PutField(record, BrickRecordHits, hits);
+  PutField(record, BrickRecordFlashFrame, flashFrame);
+  PutField(record, BrickRecordFlashColumn, flashColumn);
+  PutField(record, BrickRecordMovingDown, movingDown);
+  PutField(record, BrickRecordMoveWait, moveWait);
+  PutField(record, BrickRecordFireTimer, fireTimer);
+  return record;
+}
+
+SavedGame FixtureGame()
+{
+  SavedGame game;
+  game.header.levelSet = CustomLevelSet;
+  game.header.level = 10;
+  game.header.score = 48250;
+  game.header.lives = 4;
+  game.header.pointsToNextLife = 1750;
+  game.header.levelKind = 1;
+  game.header.levelTimer = 95;
+  game.header.ballsLost = 2;
+  game.bricks = {BrickRecord(50.0, 100.0, 48, 2, 3, 1, 1, 12, 0),
+                 BrickRecord(290.0, 400.0, 90, 15, 0, 0, 0, 0, 140),
+                 BrickRecord(130.0, 220.0, 0, 0, 0, 0, 0, 0, 0)};
+  game.stack = {2, 14, 0};
+  return game;
+}
+
+TEST_F(PlayerFilesTest, ScoreFixtureReadsBackAndIsWrittenAgainByteForByte)
+{
+  const std::string fixture = ReadWholeFile(FixtureDir + "scores");
+  ASSERT_EQ(fixture.size(), HighScoreFileSize);
+  const std::vector<KnownEntry> known = FixtureScores();
+
+  fs::create_directories(UserDir);
+  WriteWholeFile(UserDir + "scores", fixture);
+  Captured([] { LoadPlayerFiles(); });
+  for (int i = 0; i < HighScoreCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::string(HighScoreTable[i].name), known[i].name);
+    EXPECT_EQ(HighScoreTable[i].level, known[i].level);
+    EXPECT_EQ(HighScoreTable[i].score, known[i].score);
+  }
+
+  std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+  for (int i = 0; i < HighScoreCount; ++i) {
+    std::memcpy(HighScoreTable[i].name, known[i].name.data(), known[i].name.size());
+    HighScoreTable[i].level = known[i].level;
+    HighScoreTable[i].score = known[i].score;
+  }
+  fs::remove(UserDir + "scores");
+  EXPECT_EQ(Captured([] { SavePlayerFiles(); }), "");
+  EXPECT_TRUE(ReadWholeFile(UserDir + "scores") == fixture);
+}
+
+TEST_F(SavedGameTest, SaveFixtureReadsBackAndIsWrittenAgainByteForByte)
+{
+  const std::string fixture = ReadWholeFile(FixtureDir + "save");
+  ASSERT_EQ(fixture.size(), 48u + 3 * 48 + 3 * 4);
+  const SavedGame known = FixtureGame();
+
+  WriteWholeFile(path, fixture);
+  SavedGame back;
+  ASSERT_TRUE(ReadSavedGame(path, back, true));
+  EXPECT_EQ(std::string(back.header.magic, 4), "ZUPH");
+  EXPECT_EQ(back.header.levelSet, CustomLevelSet);
+  EXPECT_EQ(back.header.level, 10);
+  EXPECT_EQ(back.header.score, 48250);
+  EXPECT_EQ(back.header.lives, 4);
+  EXPECT_EQ(back.header.pointsToNextLife, 1750);
+  EXPECT_EQ(back.header.levelKind, 1);
+  EXPECT_EQ(back.header.levelTimer, 95);
+  EXPECT_EQ(back.header.ballsLost, 2);
+  EXPECT_EQ(back.header.brickCount, 3);
+  EXPECT_EQ(back.header.stackCount, 3);
+  EXPECT_EQ(back.bricks, known.bricks);
+  EXPECT_EQ(back.stack, known.stack);
+
+  ASSERT_TRUE(WriteSavedGame(path, known));
+  EXPECT_TRUE(ReadWholeFile(path) == fixture);
+}
+
 // ---------------------------------------------------------------- failed writes
 
 TEST_F(PlayerFilesTest, FailedWritesKeepTheOldFileAndReportTheError)
@@ -471,6 +647,37 @@ TEST_F(PlayerFilesTest, FailedWritesKeepTheOldFileAndReportTheError)
   out = Captured([] { SavePlayerFiles(); });
   EXPECT_EQ(out, "error (20) - Not a directory\nerror (20) - Not a directory\n");
   EXPECT_EQ(ReadWholeFile(root + "plainfile"), "x");
+}
+
+// The new contents must be on the disk before the rename puts them under the
+// real name, or a crash just after the rename could leave an empty file where
+// the old one was; afterwards the folder is flushed so the rename lasts too.
+TEST_F(PlayerFilesTest, DataIsFlushedBeforeTheRenameMakesItTheFile)
+{
+  fs::create_directories(UserDir);
+  const std::string path = UserDir + "scores";
+  WriteWholeFile(path, "old scores");
+  const std::string data(1080, 'S');
+  std::vector<FileCall> calls;
+  fileCalls = &calls;
+  const bool written = WriteFileSafely(path, data.data(), data.size());
+  fileCalls = nullptr;
+  ASSERT_TRUE(written);
+  EXPECT_EQ(ReadWholeFile(path), data);
+
+  auto rename = std::find_if(calls.begin(), calls.end(), [](const FileCall& c) { return c.isRename; });
+  ASSERT_NE(rename, calls.end()) << "no rename seen: is the test linked with --wrap?";
+  EXPECT_EQ(rename->size, 1080);
+  const ino_t file = rename->inode;
+  EXPECT_TRUE(std::any_of(calls.begin(), rename, [file](const FileCall& c) {
+    return !c.isRename && c.inode == file && c.size == 1080;
+  })) << "the whole file must be flushed before it is renamed";
+
+  struct stat folder;
+  ASSERT_EQ(::stat(UserDir.c_str(), &folder), 0);
+  EXPECT_TRUE(std::any_of(rename + 1, calls.end(), [&folder](const FileCall& c) {
+    return !c.isRename && c.isDirectory && c.inode == folder.st_ino;
+  })) << "the folder must be flushed after the rename";
 }
 
 }  // namespace

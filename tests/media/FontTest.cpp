@@ -240,6 +240,33 @@ TEST_F(TextLayout, ParagraphBreaksAndStretchesAllButTheLastLine)
   }
 }
 
+// The fit counts the words and one space fewer than the gaps between them
+// (W + w + E); a line whose count reaches the box width exactly is already
+// full, so its last word goes down to the next line.
+TEST_F(TextLayout, ParagraphWrapsALineThatExactlyFillsTheBox)
+{
+  struct Case {
+    const char* text;
+    int boxW;
+    int lastRow;  // the row of the last word's glyphs
+  };
+  const Case cases[] = {
+      {"aa bb", 18, 10},     // 6 + 12: exactly the box
+      {"aa bb", 19, 0},      // a pixel to spare
+      {"aa bb cc", 38, 10},  // 6 + 12 + 16 + 4
+      {"aa bb cc", 39, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.boxW));
+    font.SetTextBox(0, 0, c.boxW, 100);
+    auto glyphs = Paragraph(c.text);
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_EQ(glyphs.front().y, 0);
+    EXPECT_EQ(glyphs.back().y, c.lastRow);
+    EXPECT_EQ(glyphs[glyphs.size() - 2].y, c.lastRow);
+  }
+}
+
 TEST_F(TextLayout, ParagraphGivesAnOverwideWordALineOfItsOwn)
 {
   font.SetTextBox(0, 0, 30, 100);

@@ -1,7 +1,6 @@
 // balls.png (normal, fire and shadow balls in five sizes, ten frames each),
 // fb.png (the trail sparks) and vector.png (the magnet's aiming dots).
 #include "Sheets.h"
-#include "SpriteCanvas.h"
 
 #include <cmath>
 
@@ -154,7 +153,7 @@ void DrawBalls(const std::string& pakDir)
         if (mode == 1) FireBall(cr, d, f);
         if (mode == 2) ShadowBall(cr, d, f);
       }
-  sheet.Save(pakDir + "balls.png");
+  SaveSheet(sheet, pakDir + "balls.png");
 }
 
 void DrawSparks(const std::string& pakDir)
@@ -175,7 +174,7 @@ void DrawSparks(const std::string& pakDir)
         cairo_fill(cr);
       }
     }
-  sheet.Save(pakDir + "fb.png");
+  SaveSheet(sheet, pakDir + "fb.png");
 }
 
 void DrawAimDots(const std::string& pakDir)
@@ -192,7 +191,7 @@ void DrawAimDots(const std::string& pakDir)
     SetColour(cr, Mix({0.4, 0.8, 1}, {1, 1, 1}, v));
     cairo_fill(cr);
   }
-  sheet.Save(pakDir + "vector.png");
+  SaveSheet(sheet, pakDir + "vector.png");
 }
 
 }  // namespace

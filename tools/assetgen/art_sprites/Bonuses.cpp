@@ -3,7 +3,6 @@
 // with a blue-green rim; bad ones are spiked hexagons with a red rim and a
 // warning triangle, so the two read differently even without colour.
 #include "Sheets.h"
-#include "SpriteCanvas.h"
 
 #include <cmath>
 
@@ -378,7 +377,7 @@ void DrawCapsules(const std::string& path, double cell)
       cairo_scale(cr, cell / Size, cell / Size);
       Capsule(cr, k, f, cell < Size ? 1.6 : 1.0);
     }
-  sheet.Save(path);
+  SaveSheet(sheet, path);
 }
 
 void DrawAuras(const std::string& path)
@@ -411,7 +410,7 @@ void DrawAuras(const std::string& path)
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   }
-  sheet.Save(path);
+  SaveSheet(sheet, path);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // bombs). Every family also carries its own engraved mark, so the colour is
 // never the only way to tell two bricks apart.
 #include "Sheets.h"
-#include "SpriteCanvas.h"
 
 #include <cmath>
 
@@ -104,25 +103,15 @@ void LitMark(cairo_t* cr, int mark, double cx, double cy, double s, Rgb c, doubl
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
-// The common bevelled body: dark rim, sloped bevel, raised face, gloss.
 // The one-pixel bevel every brick face gets: light along the top and left,
 // shadow along the right and bottom, each stopping `end` pixels short of
 // the far corner so the two never overlap.
 void BevelEdges(cairo_t* cr, double end, double lightAlpha, double shadowAlpha)
 {
-  cairo_set_line_width(cr, 1);
-  SetColour(cr, {1, 1, 1}, lightAlpha);
-  cairo_move_to(cr, 1.8, BrickH - end);
-  cairo_line_to(cr, 1.8, 1.8);
-  cairo_line_to(cr, BrickW - end, 1.8);
-  cairo_stroke(cr);
-  SetColour(cr, {0, 0, 0}, shadowAlpha);
-  cairo_move_to(cr, BrickW - 1.8, end);
-  cairo_line_to(cr, BrickW - 1.8, BrickH - 1.8);
-  cairo_line_to(cr, end, BrickH - 1.8);
-  cairo_stroke(cr);
+  Bevel(cr, 1.8, 1.8, BrickW - 1.8, BrickH - 1.8, 1.8 - end, lightAlpha, shadowAlpha);
 }
 
+// The common bevelled body: dark rim, sloped bevel, raised face, gloss.
 void BrickBody(cairo_t* cr, Rgb c, int style)
 {
   RoundRect(cr, 0.5, 0.5, BrickW - 1, BrickH - 1, 2.5);
@@ -311,7 +300,7 @@ void SteelPlate(cairo_t* cr, Rgb metal, unsigned seed)
   SetColour(cr, {0.06, 0.06, 0.08});
   cairo_fill(cr);
   RoundRect(cr, 1.3, 1.3, BrickW - 2.6, BrickH - 2.6, 1.5);
-  BrushedMetal(cr, 1.3, 1.3, BrickW - 2.6, BrickH - 2.6, metal, seed);
+  BrushedMetal(cr, 1.3, 1.3, BrickW - 2.6, BrickH - 2.6, PlateMetal(metal), seed);
   cairo_new_path(cr);
   BevelEdges(cr, 2.5, 0.6, 0.6);
 }
@@ -598,7 +587,7 @@ void DrawBrickSheets(const std::string& pakDir)
     case 9: BombBrick(cr, true); break;
     }
   }
-  sheet.Save(pakDir + "bricks.png");
+  SaveSheet(sheet, pakDir + "bricks.png");
 }
 
 }  // namespace sprites

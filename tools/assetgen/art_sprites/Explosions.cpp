@@ -2,7 +2,6 @@
 // four explosion kinds, nine frames each: a fireball, a plasma burst, a laser
 // spark and a brick shattering into pieces.
 #include "Sheets.h"
-#include "SpriteCanvas.h"
 
 #include "common/AssetIO.h"
 
@@ -50,15 +49,10 @@ void StepDownFlash(cairo_t* cr, int frame)
   cairo_pattern_destroy(p);
   cairo_set_line_width(cr, 1.1);
   SetColour(cr, {0.2, 0.1, 0}, 0.8 * fade);
-  cairo_move_to(cr, 10, 2);
-  cairo_line_to(cr, 8, 9);
-  cairo_line_to(cr, 12, 14);
-  cairo_line_to(cr, 9, 21);
-  cairo_line_to(cr, 11, 28);
-  cairo_move_to(cr, 12, 14);
-  cairo_line_to(cr, 17, 17);
-  cairo_move_to(cr, 8, 9);
-  cairo_line_to(cr, 3, 11);
+  const double crack[] = {10, 2, 8, 9, 12, 14, 9, 21, 11, 28};
+  const double branches[] = {12, 14, 17, 17, 8, 9, 3, 11};
+  Polyline(cr, crack, 5);
+  Segments(cr, branches, 2);
   cairo_stroke(cr);
   // chips flying off the sides
   for (int i = 0; i < 4; ++i) {
@@ -398,7 +392,7 @@ void DrawExplosionSheet(const std::string& pakDir)
       if (k == 2) LaserSpark(cr, f);
       if (k == 3) BrickBurst(cr, f);
     }
-  sheet.Save(pakDir + "exploision.png");
+  SaveSheet(sheet, pakDir + "exploision.png");
 }
 
 }  // namespace sprites

@@ -3,7 +3,6 @@
 // loose files (unused here), argv[3] = this group's source folder (unused).
 // An optional "--preview FILE" also writes a 2x contact sheet for review.
 #include "Sheets.h"
-#include "SpriteCanvas.h"
 
 #include <cstdio>
 #include <cstring>

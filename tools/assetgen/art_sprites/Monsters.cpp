@@ -3,7 +3,6 @@
 // is drawn to read from any side. Loops are smooth: each animation returns to
 // its first frame.
 #include "Sheets.h"
-#include "SpriteCanvas.h"
 
 #include "common/AssetIO.h"
 
@@ -25,7 +24,7 @@ void Strip(const std::string& path, int w, int h, int frames, const FrameFn& dra
     CCell cell(cr, w * f, 0, w, h);
     draw(cr, f, static_cast<double>(f) / frames);
   }
-  sheet.Save(path);
+  SaveSheet(sheet, path);
 }
 
 void Stroke(cairo_t* cr, Rgb c, double width, double alpha = 1)
@@ -140,12 +139,8 @@ void Helicopter(cairo_t* cr, int frame, double)
   cairo_close_path(cr);
   FillOutlined(cr, Vertical(18, 27, {0.85, 1, 1}, {0.1, 0.35, 0.55}), 0.8);
   // skids
-  cairo_move_to(cr, 28, 42);
-  cairo_line_to(cr, 54, 42);
-  cairo_move_to(cr, 34, 35);
-  cairo_line_to(cr, 32, 42);
-  cairo_move_to(cr, 48, 35);
-  cairo_line_to(cr, 50, 42);
+  const double skids[] = {28, 42, 54, 42, 34, 35, 32, 42, 48, 35, 50, 42};
+  Segments(cr, skids, 3);
   Stroke(cr, {0.15, 0.15, 0.18}, 1.6);
   // gun pod and a red eye
   cairo_rectangle(cr, 50, 31, 12, 2.5);
@@ -594,15 +589,6 @@ void Enter(cairo_t* cr, const Tumble& m)
   cairo_scale(cr, 1, m.squash);
 }
 
-void PolyLine(cairo_t* cr, const std::vector<double>& xy, size_t from, size_t to)
-{
-  for (size_t i = from; i <= to; ++i)
-    if (i == from)
-      cairo_move_to(cr, xy[2 * i], xy[2 * i + 1]);
-    else
-      cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
-}
-
 // Light from the upper left of the screen, whatever way the piece is turned,
 // over the path kept in `shape` (device space).
 void LightFromAbove(cairo_t* cr, cairo_path_t* shape, const Tumble& m)
@@ -611,13 +597,9 @@ void LightFromAbove(cairo_t* cr, cairo_path_t* shape, const Tumble& m)
   cairo_new_path(cr);
   cairo_append_path(cr, shape);
   cairo_clip(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(14, 6, 50, 42);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.28);
-  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 0);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.35);
-  cairo_set_source(cr, p);
+  SetGradient(cr, cairo_pattern_create_linear(14, 6, 50, 42),
+              {{0, {1, 1, 1}, 0.28}, {0.5, {1, 1, 1}, 0}, {1, {0, 0, 0}, 0.35}});
   cairo_paint(cr);
-  cairo_pattern_destroy(p);
   SetColour(cr, {0, 0, 0.02}, m.shade);
   cairo_paint(cr);
   cairo_restore(cr);
@@ -647,7 +629,7 @@ void HullWreck(cairo_t* cr, int frame, double t)
   Enter(cr, m);
   cairo_new_path(cr);
   Polygon(cr, hull.data(), static_cast<int>(hull.size() / 2));
-  BrushedMetal(cr, -21, -11, 42, 22, {0.62, 0.6, 0.58}, 901);
+  BrushedMetal(cr, -21, -11, 42, 22, PlateMetal({0.62, 0.6, 0.58}), 901);
   cairo_save(cr);
   Polygon(cr, hull.data(), static_cast<int>(hull.size() / 2));
   cairo_clip(cr);
@@ -727,7 +709,7 @@ void HullWreck(cairo_t* cr, int frame, double t)
   // glowing, still-hot torn edge
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_new_path(cr);
-  PolyLine(cr, hull, tornFrom, tornTo);
+  Polyline(cr, &hull[2 * tornFrom], static_cast<int>(tornTo - tornFrom + 1));
   SetColour(cr, {1, 0.45, 0.08}, 0.5);
   cairo_set_line_width(cr, 2.8);
   cairo_stroke_preserve(cr);

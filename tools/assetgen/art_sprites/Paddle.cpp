@@ -2,7 +2,6 @@
 // controls), the flying-paddle engine and its flame, the two weapon mounts and
 // the ice block over a frozen paddle.
 #include "Sheets.h"
-#include "SpriteCanvas.h"
 
 #include <cmath>
 
@@ -147,7 +146,8 @@ void Launcher(cairo_t* cr)
     SetColour(cr, {0.04, 0.05, 0.08});
     cairo_fill(cr);
     RoundRect(cr, 1.8, y + 0.8, 16.4, 12.4, 2.5);
-    BrushedMetal(cr, 1.8, y + 0.8, 16.4, 12.4, {0.42, 0.48, 0.40}, 330 + static_cast<unsigned>(y));
+    BrushedMetal(cr, 1.8, y + 0.8, 16.4, 12.4, PlateMetal({0.42, 0.48, 0.40}),
+                 330 + static_cast<unsigned>(y));
     cairo_new_path(cr);
     // muzzle
     cairo_arc(cr, 3.5, y + 7, 3.6, 0, 2 * M_PI);
@@ -221,18 +221,14 @@ void IceBlock(cairo_t* cr)
   // facets and cracks
   cairo_set_line_width(cr, 0.8);
   SetColour(cr, {1, 1, 1}, 0.7);
-  cairo_move_to(cr, 3, 4);
-  cairo_line_to(cr, 10, 12);
-  cairo_line_to(cr, 30, 1.5);
-  cairo_move_to(cr, 10, 12);
-  cairo_line_to(cr, 8, 48.5);
+  const double facet[] = {3, 4, 10, 12, 30, 1.5}, edge[] = {10, 12, 8, 48.5};
+  Polyline(cr, facet, 3);
+  Segments(cr, edge, 1);
   cairo_stroke(cr);
   SetColour(cr, {0.3, 0.6, 0.85}, 0.6);
-  cairo_move_to(cr, 22, 20);
-  cairo_line_to(cr, 27, 28);
-  cairo_line_to(cr, 25, 36);
-  cairo_move_to(cr, 27, 28);
-  cairo_line_to(cr, 32, 30);
+  const double crack[] = {22, 20, 27, 28, 25, 36}, branch[] = {27, 28, 32, 30};
+  Polyline(cr, crack, 3);
+  Segments(cr, branch, 1);
   cairo_stroke(cr);
   double shine[] = {5, 8, 9, 11, 7, 30, 4, 26};
   Polygon(cr, shine, 4);
@@ -282,7 +278,7 @@ void DrawPaddleSheet(const std::string& pakDir)
     CCell cell(cr, 0, 430, 36, 50);
     IceBlock(cr);
   }
-  sheet.Save(pakDir + "paddle.png");
+  SaveSheet(sheet, pakDir + "paddle.png");
 }
 
 }  // namespace sprites

@@ -2,7 +2,6 @@
 // laser beam; bricksmovbullets.png: the two kinds of cannon shot. Every shot
 // flies towards smaller x, so noses point left and exhausts trail right.
 #include "Sheets.h"
-#include "SpriteCanvas.h"
 
 #include "common/AssetIO.h"
 
@@ -188,7 +187,7 @@ void DrawShotSheets(const std::string& pakDir)
       CCell cell(cr, 0, 40, 540, 20);
       LaserBeam(cr, 540);
     }
-    sheet.Save(pakDir + "bullets.png");
+    SaveSheet(sheet, pakDir + "bullets.png");
   }
   {
     CCanvas sheet(100, 40);
@@ -203,7 +202,7 @@ void DrawShotSheets(const std::string& pakDir)
         FreezingShot(cr, f);
       }
     }
-    sheet.Save(pakDir + "bricksmovbullets.png");
+    SaveSheet(sheet, pakDir + "bricksmovbullets.png");
   }
 }
 

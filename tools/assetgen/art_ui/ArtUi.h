@@ -2,9 +2,14 @@
 // pack member folder given (ending in a slash).
 #pragma once
 
+#include "common/Drawing.h"
+
 #include <string>
 
 namespace artui {
+
+// The pictures paint with the shared drawing kit.
+using namespace assetgen;
 
 void MakeFonts(const std::string& pakDir);
 void MakeMenuArt(const std::string& pakDir);

@@ -2,7 +2,7 @@
 // pictures with their shared frame (score band, far wall, bottom band), the
 // strip of small frame animations, the force-field wall and the anomaly.
 #include "ArtUi.h"
-#include "Canvas.h"
+#include "Space.h"
 
 #include "common/AssetIO.h"
 
@@ -17,8 +17,6 @@ const Rgb kNeon = {0.30, 0.85, 1.0};
 
 // Playfield edges; balls bounce off the walls at exactly these lines.
 const int kFarWallX = 40, kTopWallY = 90, kBottomWallY = 440;
-
-void SetRgb(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
 // A dark recessed glass window with a bevel: used for the HUD boxes and slots.
 void Recess(cairo_t* cr, double x, double y, double w, double h, double r, Rgb glow)
@@ -39,7 +37,7 @@ void Recess(cairo_t* cr, double x, double y, double w, double h, double r, Rgb g
   cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
   cairo_stroke(cr);
   RoundRect(cr, x + 1.5, y + 1.5, w - 3, h - 3, std::max(0.5, r - 1));
-  SetRgb(cr, glow, 0.35);
+  SetColour(cr, glow, 0.35);
   cairo_stroke(cr);
 }
 
@@ -52,7 +50,7 @@ void Label(cairo_t* cr, const char* text, double cx, double baseline, double siz
   cairo_set_line_width(cr, 1.5);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
   cairo_stroke_preserve(cr);
-  SetRgb(cr, colour, alpha);
+  SetColour(cr, colour, alpha);
   cairo_fill(cr);
 }
 
@@ -106,12 +104,13 @@ void WallRail(cairo_t* cr, double x, double y, double w, double h, bool vertical
     cairo_paint(cr);
     cairo_pattern_destroy(g);
   } else {
-    BrushedMetal(cr, x, y, w, h, seed, 0.6, 0.64, 0.74);
+    cairo_rectangle(cr, x, y, w, h);
+    BrushedMetal(cr, x, y, w, h, PanelMetal({0.6, 0.64, 0.74}), seed);
   }
   cairo_restore(cr);
   // Neon face line (face: 0 bottom edge, 1 top edge, 2 right edge).
   cairo_set_line_width(cr, 1);
-  SetRgb(cr, neon, 0.95);
+  SetColour(cr, neon, 0.95);
   if (face == 0) {
     cairo_move_to(cr, x, y + h - 0.5);
     cairo_line_to(cr, x + w, y + h - 0.5);
@@ -123,6 +122,29 @@ void WallRail(cairo_t* cr, double x, double y, double w, double h, bool vertical
     cairo_line_to(cr, x + w - 0.5, y + h);
   }
   cairo_stroke(cr);
+}
+
+// A bevelled metal frame (outer rect minus inner rect) with a neon inner edge.
+void MetalFrame(cairo_t* cr, double x, double y, double w, double h, double t, unsigned seed,
+                Rgb neon)
+{
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_rectangle(cr, x + t, y + t, w - 2 * t, h - 2 * t);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  BrushedMetal(cr, x, y, w, h, PanelMetal(), seed);
+  // Outer bevel: light top-left, dark bottom-right.
+  Bevel(cr, x + 0.5, y + 0.5, x + w - 0.5, y + h - 0.5, 0.5, 0.45, 0.6);
+  // Inner bevel the other way round, then the neon seam.
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
+  cairo_rectangle(cr, x + t - 1.5, y + t - 1.5, w - 2 * t + 3, h - 2 * t + 3);
+  cairo_stroke(cr);
+  SetColour(cr, neon, 0.9);
+  cairo_rectangle(cr, x + t - 0.5, y + t - 0.5, w - 2 * t + 1, h - 2 * t + 1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
 }
 
 struct LevelLook {
@@ -183,7 +205,7 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
     cairo_pattern_destroy(body);
     cairo_arc(cr, px, py, pr - 0.5, 0.9 * M_PI, 1.6 * M_PI);
     cairo_set_line_width(cr, 1);
-    SetRgb(cr, look.neon, 0.35);
+    SetColour(cr, look.neon, 0.35);
     cairo_stroke(cr);
     if (index % 2) {
       // Odd levels' planets wear a thin ring.
@@ -194,7 +216,7 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
       cairo_arc(cr, 0, 0, pr * 1.7, 0, 2 * M_PI);
       cairo_restore(cr);
       cairo_set_line_width(cr, 1.5);
-      SetRgb(cr, look.neon, 0.18);
+      SetColour(cr, look.neon, 0.18);
       cairo_stroke(cr);
     }
   }
@@ -208,7 +230,7 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   cairo_pattern_destroy(v);
   // A faint grid on the field floor.
   cairo_set_line_width(cr, 1);
-  SetRgb(cr, look.neon, 0.045);
+  SetColour(cr, look.neon, 0.045);
   for (int x = 50; x < 640; x += 40) {
     cairo_move_to(cr, x + 0.5, kTopWallY);
     cairo_line_to(cr, x + 0.5, kBottomWallY);
@@ -221,7 +243,7 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   if (look.bonus) {
     // Bonus levels: warning chevrons faintly printed on the field's far end.
     cairo_save(cr);
-    SetRgb(cr, look.neon, 0.06);
+    SetColour(cr, look.neon, 0.06);
     for (int k = 0; k < 3; ++k) {
       double x = 70 + 34 * k;
       cairo_move_to(cr, x + 18, 200);
@@ -243,13 +265,15 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, 640, kTopWallY - 4);
   cairo_clip(cr);
-  BrushedMetal(cr, 0, 0, 640, kTopWallY - 4, seed, m.r * 0.55, m.g * 0.55, m.b * 0.55);
+  cairo_rectangle(cr, 0, 0, 640, kTopWallY - 4);
+  BrushedMetal(cr, 0, 0, 640, kTopWallY - 4, PanelMetal(Scaled(m, 0.55)), seed);
   cairo_restore(cr);
   // Raised upper plate holding the HUD.
   cairo_save(cr);
   RoundRect(cr, 4, 3, 632, 48, 6);
   cairo_clip(cr);
-  BrushedMetal(cr, 0, 3, 640, 48, seed + 1, m.r * 0.8, m.g * 0.8, m.b * 0.8);
+  cairo_rectangle(cr, 0, 3, 640, 48);
+  BrushedMetal(cr, 0, 3, 640, 48, PanelMetal(Scaled(m, 0.8)), seed + 1);
   cairo_restore(cr);
   RoundRect(cr, 4.5, 3.5, 631, 47, 6);
   cairo_set_line_width(cr, 1);
@@ -277,12 +301,12 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
     cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
     cairo_fill(cr);
     cairo_arc(cr, ex, ey, 15.5, 0, 2 * M_PI);
-    SetRgb(cr, look.neon, 0.8);
+    SetColour(cr, look.neon, 0.8);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     UseFace(cr, Face::JuraBold, 22);
     CentredTextPath(cr, look.bonus ? "B" : "Z", ex, ey + 8);
-    SetRgb(cr, look.neon, 0.9);
+    SetColour(cr, look.neon, 0.9);
     cairo_fill(cr);
     Bolt(cr, 14, 12);
     Bolt(cr, 14, 42);
@@ -308,8 +332,9 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   cairo_save(cr);
   cairo_rectangle(cr, 0, kTopWallY - 4, kFarWallX - 6, kBottomWallY - kTopWallY + 12);
   cairo_clip(cr);
-  BrushedMetal(cr, 0, kTopWallY - 4, kFarWallX, kBottomWallY - kTopWallY + 12, seed + 2,
-               m.r * 0.6, m.g * 0.6, m.b * 0.6);
+  cairo_rectangle(cr, 0, kTopWallY - 4, kFarWallX, kBottomWallY - kTopWallY + 12);
+  BrushedMetal(cr, 0, kTopWallY - 4, kFarWallX, kBottomWallY - kTopWallY + 12,
+               PanelMetal(Scaled(m, 0.6)), seed + 2);
   cairo_restore(cr);
   for (int y = 112; y < 430; y += 8) {
     if ((y > 118 && y < 150) || (y > 398 && y < 430)) continue;
@@ -332,7 +357,8 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   cairo_save(cr);
   cairo_rectangle(cr, 0, kBottomWallY + 4, 640, 36);
   cairo_clip(cr);
-  BrushedMetal(cr, 0, kBottomWallY + 4, 640, 36, seed + 6, m.r * 0.55, m.g * 0.55, m.b * 0.55);
+  cairo_rectangle(cr, 0, kBottomWallY + 4, 640, 36);
+  BrushedMetal(cr, 0, kBottomWallY + 4, 640, 36, PanelMetal(Scaled(m, 0.55)), seed + 6);
   cairo_restore(cr);
   cairo_rectangle(cr, 0, kBottomWallY + 4, kFarWallX - 6, 1);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
@@ -351,18 +377,18 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
     cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
     cairo_stroke(cr);
     cairo_rectangle(cr, kFarWallX - 10, cy + 5, 7, 2);
-    SetRgb(cr, look.neon, 0.9);
+    SetColour(cr, look.neon, 0.9);
     cairo_fill(cr);
   }
   // Bonus stack: three slots, the middle one (556, 445) raised.
   Recess(cr, 528, 443, 80, 34, 5, look.neon);
   cairo_rectangle(cr, 555, 444, 26, 26);
-  SetRgb(cr, look.neon, 0.5);
+  SetColour(cr, look.neon, 0.5);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   for (double sx : {531.5, 579.5}) {
     cairo_rectangle(cr, sx, 450.5, 25, 25);
-    SetRgb(cr, look.neon, 0.2);
+    SetColour(cr, look.neon, 0.2);
     cairo_stroke(cr);
   }
   Label(cr, "STACK", 505, 466, 9, look.neon, 0.5);
@@ -412,14 +438,10 @@ void MakeFrameAnims(const std::string& pakDir)
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 0.01, 0.015, 0.04);
   cairo_paint(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(348.5, 7, 0, 348.5, 7, 11);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0.25, 0.6, 0.95, 1, 1);
-  cairo_pattern_add_color_stop_rgba(p, 0.6, 0.2, 0.4, 1.0, 0.5);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.1, 0.5, 0);
-  cairo_set_source(cr, p);
+  SetGradient(cr, cairo_pattern_create_radial(348.5, 7, 0, 348.5, 7, 11),
+              {{0, {1, 1, 1}}, {0.25, {0.6, 0.95, 1}}, {0.6, {0.2, 0.4, 1.0}, 0.5},
+               {1, {0.1, 0.1, 0.5}, 0}});
   cairo_paint(cr);
-  cairo_pattern_destroy(p);
   cairo_restore(cr);
   // Lower row: a data readout of bars whose heights follow a fixed sequence
   // with a 330 px period, plus a scanning highlight.
@@ -568,8 +590,8 @@ void Logo(cairo_t* cr, int w, int h)
     cairo_fill_preserve(m.get());
     cairo_stroke(m.get());
   }
-  PaintGlow(cr, mask.get(), 0.45, 0.25, 1.0, 0.9, 14);
-  PaintGlow(cr, mask.get(), kNeon.r, kNeon.g, kNeon.b, 0.8, 5);
+  PaintGlow(cr, mask.get(), {0.45, 0.25, 1.0}, 0.9, 14);
+  PaintGlow(cr, mask.get(), kNeon, 0.8, 5);
   path(cr);
   cairo_set_line_width(cr, 3.5);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -629,7 +651,7 @@ void MakeTitleScreen(const std::string& pakDir)
     cairo_set_source_rgb(m.get(), 1, 1, 1);
     cairo_stroke(m.get());
   }
-  PaintGlow(cr, rim.get(), 0.3, 0.55, 1.0, 0.8, 10);
+  PaintGlow(cr, rim.get(), {0.3, 0.55, 1.0}, 0.8, 10);
   cairo_arc(cr, pcx, pcy, pr - 0.5, 1.25 * M_PI, 1.75 * M_PI);
   cairo_set_line_width(cr, 1.2);
   cairo_set_source_rgba(cr, 0.65, 0.9, 1.0, 0.85);
@@ -690,7 +712,7 @@ void MakeMenuBackdrop(const std::string& pakDir)
   RoundRect(cr, 24, 24, 592, 432, 14);
   cairo_set_source_rgba(cr, 0, 0.005, 0.03, 0.45);
   cairo_fill(cr);
-  MetalFrame(cr, 0, 0, 640, 480, 10, 12, kNeon.r, kNeon.g, kNeon.b);
+  MetalFrame(cr, 0, 0, 640, 480, 10, 12, kNeon);
   for (double x : {6.0, 634.0})
     for (double y : {6.0, 474.0}) Bolt(cr, x, y);
   // Neon corner brackets.

@@ -2,7 +2,6 @@
 // given a one-pixel dark outline so it reads over any backdrop, and placed left
 // to right; row 0 marks the glyph columns, opaque magenta between glyphs.
 #include "ArtUi.h"
-#include "Canvas.h"
 
 #include "common/AssetIO.h"
 

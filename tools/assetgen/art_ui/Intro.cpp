@@ -1,7 +1,6 @@
 // The intro: a 16-frame spinning emblem, its frame, the small "powered by SDL"
 // badge, and the window icon (the same emblem at 32 x 32).
 #include "ArtUi.h"
-#include "Canvas.h"
 
 #include "common/AssetIO.h"
 
@@ -167,7 +166,8 @@ void MakeIntroFrame(const std::string& pakDir)
   RoundRect(cr, 6, 6, 68, 68, 4);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_clip(cr);
-  BrushedMetal(cr, 0, 0, 80, 80, 5);
+  cairo_rectangle(cr, 0, 0, 80, 80);
+  BrushedMetal(cr, 0, 0, 80, 80, PanelMetal(), 5);
   cairo_restore(cr);
   RoundRect(cr, 0.5, 0.5, 79, 79, 8);
   cairo_set_line_width(cr, 1);
@@ -196,7 +196,8 @@ void MakeBadge(const std::string& pakDir)
   cairo_save(cr);
   RoundRect(cr, 1, 1, w - 2, h - 2, 6);
   cairo_clip(cr);
-  BrushedMetal(cr, 0, 0, w, h, 6, 0.35, 0.38, 0.48);
+  cairo_rectangle(cr, 0, 0, w, h);
+  BrushedMetal(cr, 0, 0, w, h, PanelMetal({0.35, 0.38, 0.48}), 6);
   cairo_restore(cr);
   RoundRect(cr, 1.5, 1.5, w - 3, h - 3, 6);
   cairo_set_line_width(cr, 1);
@@ -214,7 +215,7 @@ void MakeBadge(const std::string& pakDir)
     cairo_set_source_rgb(m.get(), 1, 1, 1);
     cairo_fill(m.get());
   }
-  PaintGlow(cr, mask.get(), kCyan.r, kCyan.g, kCyan.b, 0.9, 2);
+  PaintGlow(cr, mask.get(), kCyan, 0.9, 2);
   UseFace(cr, Face::JuraBold, 25);
   CentredTextPath(cr, "SDL", w / 2.0, 38);
   cairo_set_line_width(cr, 1.5);

@@ -1,7 +1,6 @@
 // Menu art: the button faces, the pointer, the dimming tile, the hint pop-ups
 // and the scroller's dot.
 #include "ArtUi.h"
-#include "Canvas.h"
 
 #include "common/AssetIO.h"
 
@@ -11,16 +10,13 @@ namespace artui {
 
 namespace {
 
-struct Neon {
-  double r, g, b;
-};
-const Neon kCyan = {0.30, 0.85, 1.0};
-const Neon kHot = {0.55, 1.0, 1.0};
+const Rgb kCyan = {0.30, 0.85, 1.0};
+const Rgb kHot = {0.55, 1.0, 1.0};
 
 // Draws text as a neon tube: a wide soft glow, then a bright core. The glow is
 // computed on a surface the size of the target so it is never clipped early.
 void NeonText(cairo_t* cr, int w, int h, const char* text, Face face, double size, double cx,
-              double baseline, Neon c, double glow, bool hot)
+              double baseline, Rgb c, double glow, bool hot)
 {
   Surface mask = NewSurface(w, h);
   {
@@ -30,8 +26,8 @@ void NeonText(cairo_t* cr, int w, int h, const char* text, Face face, double siz
     cairo_set_source_rgb(m.get(), 1, 1, 1);
     cairo_fill(m.get());
   }
-  PaintGlow(cr, mask.get(), c.r, c.g, c.b, glow, hot ? 4 : 3);
-  if (hot) PaintGlow(cr, mask.get(), c.r, c.g, c.b, 0.6 * glow, 1);
+  PaintGlow(cr, mask.get(), c, glow, hot ? 4 : 3);
+  if (hot) PaintGlow(cr, mask.get(), c, 0.6 * glow, 1);
   UseFace(cr, face, size);
   CentredTextPath(cr, text, cx, baseline);
   cairo_set_source_rgba(cr, 0, 0.02, 0.08, 0.9);
@@ -75,10 +71,9 @@ Surface ButtonFace(int w, const char* label, int dir, bool hot, unsigned seed)
   cairo_save(cr);
   RoundRect(cr, 1, 2, w - 2, 25, 7);
   cairo_clip(cr);
-  if (hot)
-    BrushedMetal(cr, 0, 2, w, 25, seed, 0.55, 0.62, 0.78);
-  else
-    BrushedMetal(cr, 0, 2, w, 25, seed, 0.40, 0.44, 0.54);
+  cairo_rectangle(cr, 0, 2, w, 25);
+  BrushedMetal(cr, 0, 2, w, 25, PanelMetal(hot ? Rgb{0.55, 0.62, 0.78} : Rgb{0.40, 0.44, 0.54}),
+               seed);
   cairo_restore(cr);
   RoundRect(cr, 1.5, 2.5, w - 3, 24, 6.5);
   cairo_set_line_width(cr, 1);
@@ -134,7 +129,7 @@ Surface ButtonFace(int w, const char* label, int dir, bool hot, unsigned seed)
     cairo_fill(cr);
     cairo_pattern_destroy(lamp);
   }
-  Neon colour = hot ? kHot : kCyan;
+  Rgb colour = hot ? kHot : kCyan;
   if (dir != 0) {
     Surface mask = NewSurface(w, h);
     {
@@ -143,7 +138,7 @@ Surface ButtonFace(int w, const char* label, int dir, bool hot, unsigned seed)
       cairo_set_source_rgb(m.get(), 1, 1, 1);
       cairo_fill(m.get());
     }
-    PaintGlow(cr, mask.get(), colour.r, colour.g, colour.b, hot ? 1.0 : 0.7, 3);
+    PaintGlow(cr, mask.get(), colour, hot ? 1.0 : 0.7, 3);
     ArrowPath(cr, w / 2.0, 14.5, dir);
     cairo_set_source_rgb(cr, hot ? 1.0 : 0.55, hot ? 1.0 : 0.9, 1.0);
     cairo_fill(cr);
@@ -191,14 +186,9 @@ void MakeCursor(const std::string& pakDir)
   Context c = NewContext(s);
   cairo_t* cr = c.get();
   auto arrow = [](cairo_t* k) {
-    cairo_move_to(k, 8.5, 0.5);
-    cairo_line_to(k, 8.5, 19.5);
-    cairo_line_to(k, 12.8, 15.6);
-    cairo_line_to(k, 16.2, 23.2);
-    cairo_line_to(k, 19.2, 21.8);
-    cairo_line_to(k, 15.8, 14.4);
-    cairo_line_to(k, 21.5, 13.8);
-    cairo_close_path(k);
+    const double outline[] = {8.5, 0.5,  8.5,  19.5, 12.8, 15.6, 16.2, 23.2,
+                              19.2, 21.8, 15.8, 14.4, 21.5, 13.8};
+    Polygon(k, outline, 7);
   };
   Surface mask = NewSurface(w, h);
   {
@@ -207,7 +197,7 @@ void MakeCursor(const std::string& pakDir)
     cairo_set_source_rgb(m.get(), 1, 1, 1);
     cairo_fill(m.get());
   }
-  PaintGlow(cr, mask.get(), kCyan.r, kCyan.g, kCyan.b, 0.8, 2);
+  PaintGlow(cr, mask.get(), kCyan, 0.8, 2);
   arrow(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(8, 0, 18, 22);
   cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
@@ -264,7 +254,7 @@ void HintPanel(cairo_t* cr, double ox, double oy, int corner, unsigned seed)
     cairo_set_line_width(m.get(), 3);
     cairo_stroke(m.get());
   }
-  PaintGlow(cr, mask.get(), kCyan.r, kCyan.g, kCyan.b, 0.7, 3);
+  PaintGlow(cr, mask.get(), kCyan, 0.7, 3);
   // Rim: the outer half of a wide metal stroke and a neon seam inside it; the
   // fill then covers the inner halves, so body and tail read as one shape.
   for (int pass = 0; pass < 2; ++pass) {
@@ -364,9 +354,7 @@ void MakeTutorialDialog(const std::string& pakDir)
       cairo_fill(cr);
     }
     UseFace(cr, Face::SansBold, 11, true);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, "Hints off", &ext);
-    cairo_move_to(cr, lx + 78 - ext.x_advance, ly + 14);
+    cairo_move_to(cr, lx + 78 - TextAdvance(cr, "Hints off"), ly + 14);
     cairo_text_path(cr, "Hints off");
     cairo_set_line_width(cr, 2);
     cairo_set_source_rgba(cr, 0, 0.02, 0.08, 0.9);

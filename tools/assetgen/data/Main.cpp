@@ -74,6 +74,27 @@ int Review(int argc, char** argv)
   return 0;
 }
 
+// The first ten levels should each take more hits than the one before;
+// records 4 and 9 fall on the bonus levels and are never played as such.
+// Only a warning: the designer decides, and the tests hold the real set to it.
+void WarnOfFlatRamp(const std::string& folder, const std::vector<uint8_t>& patterns)
+{
+  int previous = -1, previousLevel = 0;
+  for (int n = 0; n < 10; ++n) {
+    if (n == 4 || n == 9)
+      continue;
+    datagen::LevelLayout layout;
+    std::copy_n(patterns.begin() + long(n) * datagen::GridBytes, datagen::GridBytes,
+                layout.cells.begin());
+    const int hits = datagen::MeasureLayout(layout).hits;
+    if (previous >= 0 && hits <= previous)
+      std::fprintf(stderr, "%s/level%02d.txt: warning: %d hits to clear, no more than the %d of level%02d.txt\n",
+                   folder.c_str(), n + 1, hits, previous, previousLevel);
+    previous = hits;
+    previousLevel = n + 1;
+  }
+}
+
 // Records are levels/level01.txt, level02.txt, ... in this order, with no
 // number missing; the first ten are the first ten levels of a game.
 bool BuildPatterns(const std::string& srcDir, std::vector<uint8_t>& patterns)
@@ -120,17 +141,16 @@ bool BuildPatterns(const std::string& srcDir, std::vector<uint8_t>& patterns)
                  patterns.size() / datagen::GridBytes);
     ok = false;
   }
+  if (ok)
+    WarnOfFlatRamp(folder, patterns);
   return ok;
 }
 
 bool BuildFont(std::vector<uint8_t>& font)
 {
   for (const char* path : ConsoleFonts) {
-    std::vector<uint8_t> psf;
-    if (!ReadFile(path, psf))
-      continue;
     std::string error;
-    if (datagen::BuildScrollerFont(psf, font, error))
+    if (datagen::BuildScrollerFont(path, font, error))
       return true;
     std::fprintf(stderr, "%s: %s\n", path, error.c_str());
   }

@@ -1,19 +1,51 @@
 #include "ScrollerFont.h"
 
-#include "Gunzip.h"
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace datagen {
 
-bool BuildScrollerFont(const std::vector<uint8_t>& psfFile, std::vector<uint8_t>& font,
-                       std::string& error)
+bool ReadConsoleFont(const std::string& path, std::vector<uint8_t>& psf, std::string& error)
+{
+  psf.clear();
+  errno = 0;
+  // gzread passes a file that is not compressed through unchanged.
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file) {
+    error = std::string("cannot open the font file (") +
+            (errno ? std::strerror(errno) : "out of memory") + ")";
+    return false;
+  }
+  uint8_t chunk[16384];
+  int got;
+  while ((got = gzread(file, chunk, sizeof chunk)) > 0) psf.insert(psf.end(), chunk, chunk + got);
+  // A stream cut short only shows in the error state, after the data it held.
+  const int readErrno = errno;
+  int status = Z_OK;
+  std::string message = gzerror(file, &status);
+  gzclose(file);
+  if (got >= 0 && status == Z_OK)
+    return true;
+  psf.clear();
+  if (status == Z_ERRNO) {
+    error = std::string("cannot read the font file (") + std::strerror(readErrno) + ")";
+  } else {
+    // zlib puts the path in front of its message; the caller names the file.
+    const std::string prefix = path + ": ";
+    if (message.compare(0, prefix.size(), prefix) == 0)
+      message.erase(0, prefix.size());
+    error = "damaged compressed font file (" + message + ")";
+  }
+  return false;
+}
+
+bool BuildScrollerFont(const std::string& path, std::vector<uint8_t>& font, std::string& error)
 {
   std::vector<uint8_t> psf;
-  if (psfFile.size() >= 2 && psfFile[0] == 0x1F && psfFile[1] == 0x8B) {
-    if (!Gunzip(psfFile, psf, error))
-      return false;
-  } else {
-    psf = psfFile;
-  }
+  if (!ReadConsoleFont(path, psf, error))
+    return false;
   if (psf.size() < 4 || psf[0] != 0x36 || psf[1] != 0x04)
     return error = "not a PSF1 font", false;
   const int mode = psf[2];

@@ -1,48 +1,15 @@
-#include "SpriteCanvas.h"
+// Review aids for the sprite sheets: the contact sheet of every sheet saved
+// and a mock playfield built from them.
+#include "Sheets.h"
 
 #include "common/AssetIO.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace sprites {
-
-double Clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
-
-Rgb Mix(Rgb a, Rgb b, double t)
-{
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-Rgb Lighter(Rgb c, double t) { return Mix(c, {1, 1, 1}, t); }
-Rgb Darker(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
-
-void SetColour(cairo_t* cr, Rgb c, double alpha)
-{
-  cairo_set_source_rgba(cr, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(alpha));
-}
-
-void AddStop(cairo_pattern_t* p, double offset, Rgb c, double alpha)
-{
-  cairo_pattern_add_color_stop_rgba(p, offset, Clamp01(c.r), Clamp01(c.g), Clamp01(c.b),
-                                    Clamp01(alpha));
-}
-
-CCanvas::CCanvas(int w, int h)
-    : width(w), height(h), surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
-      cr(cairo_create(surface))
-{
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-}
-
-CCanvas::~CCanvas()
-{
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-}
 
 namespace {
 
@@ -56,12 +23,12 @@ std::vector<PreviewItem> previewItems;
 
 }  // namespace
 
-void CCanvas::Save(const std::string& path) const
+void SaveSheet(const CCanvas& sheet, const std::string& path)
 {
-  assetgen::WritePng(path, surface);
+  sheet.SavePng(path);
   if (previewOn) {
     std::string name = path.substr(path.find_last_of("/\\") + 1);
-    previewItems.push_back({name, cairo_surface_reference(surface)});
+    previewItems.push_back({name, cairo_surface_reference(sheet.Image())});
   }
 }
 
@@ -168,7 +135,7 @@ void WriteScenePreview(const std::string& path)
   Blit(cr, "monster_blackhole.png", 0, 0, 64, 48, 560, 40);
   Blit(cr, "monster_wreckage2.png", 64 * 3, 0, 64, 48, 0, 0);
   Blit(cr, "exploision.png", 40, 41 * 2, 45, 41, 600, 0);
-  assetgen::WritePng(path, scene.Surface());
+  scene.SavePng(path);
 }
 
 void WritePreview(const std::string& path)
@@ -210,146 +177,7 @@ void WritePreview(const std::string& path)
     cairo_surface_destroy(item.surface);
   }
   previewItems.clear();
-  sheet.Save(path);
-}
-
-CCell::CCell(cairo_t* c, double x, double y, double w, double h) : cr(c)
-{
-  cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_clip(cr);
-  cairo_translate(cr, x, y);
-}
-
-CCell::~CCell() { cairo_restore(cr); }
-
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-  r = std::min(r, std::min(w, h) / 2);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-  cairo_close_path(cr);
-}
-
-void Polygon(cairo_t* cr, const double* xy, int points)
-{
-  cairo_move_to(cr, xy[0], xy[1]);
-  for (int i = 1; i < points; ++i) cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
-  cairo_close_path(cr);
-}
-
-void StarPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int n,
-              double turn)
-{
-  for (int i = 0; i < 2 * n; ++i) {
-    double a = turn + i * M_PI / n - M_PI / 2;
-    double r = (i % 2) ? rInner : rOuter;
-    if (i == 0)
-      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else
-      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-  }
-  cairo_close_path(cr);
-}
-
-void SpiralPath(cairo_t* cr, double cx, double cy, double r, double turn, double turns)
-{
-  cairo_new_path(cr);
-  for (int i = 0; i <= 40; ++i) {
-    double s = i / 40.0;
-    double a = turn + s * turns * 2 * M_PI;
-    double rr = r * (0.12 + 0.88 * s);
-    double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
-    if (i == 0)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
-  }
-}
-
-void HexagonPath(cairo_t* cr, double cx, double cy, double r, double turn)
-{
-  for (int i = 0; i < 6; ++i) {
-    double a = turn + i * M_PI / 3;
-    if (i == 0)
-      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else
-      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-  }
-  cairo_close_path(cr);
-}
-
-void Glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha)
-{
-  if (r <= 0) return;
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  AddStop(p, 0, c, alpha);
-  AddStop(p, 0.35, c, alpha * 0.55);
-  AddStop(p, 1, c, 0);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-}
-
-void Sphere(cairo_t* cr, double cx, double cy, double r, Rgb base, double alpha)
-{
-  cairo_pattern_t* p =
-      cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r);
-  AddStop(p, 0, Lighter(base, 0.85), alpha);
-  AddStop(p, 0.35, base, alpha);
-  AddStop(p, 0.85, Darker(base, 0.55), alpha);
-  AddStop(p, 1, Darker(base, 0.75), alpha);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-}
-
-void Arrow(cairo_t* cr, double x0, double y0, double x1, double y1, double head,
-           double width)
-{
-  double dx = x1 - x0, dy = y1 - y0;
-  double len = std::sqrt(dx * dx + dy * dy);
-  if (len <= 0) return;
-  dx /= len;
-  dy /= len;
-  double nx = -dy, ny = dx;
-  double bx = x1 - dx * head, by = y1 - dy * head;
-  double hw = width / 2, hh = head * 0.75;
-  double pts[] = {x0 + nx * hw, y0 + ny * hw, bx + nx * hw, by + ny * hw,
-                  bx + nx * hh, by + ny * hh, x1,           y1,
-                  bx - nx * hh, by - ny * hh, bx - nx * hw, by - ny * hw,
-                  x0 - nx * hw, y0 - ny * hw};
-  Polygon(cr, pts, 7);
-}
-
-void BrushedMetal(cairo_t* cr, double x, double y, double w, double h, Rgb base,
-                  unsigned seed)
-{
-  assetgen::AssetRandom rnd(seed);
-  cairo_save(cr);
-  cairo_clip_preserve(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + w * 0.4, y + h);
-  AddStop(p, 0, Lighter(base, 0.45));
-  AddStop(p, 0.45, base);
-  AddStop(p, 0.55, Darker(base, 0.15));
-  AddStop(p, 1, Darker(base, 0.45));
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 0.6);
-  for (double yy = y + 0.5; yy < y + h; yy += 1.0) {
-    double v = rnd.Range(-1, 1);
-    SetColour(cr, v > 0 ? Rgb{1, 1, 1} : Rgb{0, 0, 0}, std::fabs(v) * 0.12);
-    cairo_move_to(cr, x + rnd.Range(0, w * 0.3), yy);
-    cairo_line_to(cr, x + w - rnd.Range(0, w * 0.3), yy);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
+  sheet.SavePng(path);
 }
 
 }  // namespace sprites
