@@ -616,6 +616,7 @@ void GameDumpLines(std::string& out)
   n("ShotCount", Bullets.ShotCount());
   n("MonsterCount", Monsters.MonsterCount());
   n("WreckageCount", Monsters.WreckageCount());
+  n("kamikazeChannel", Monsters.kamikazeChannel);
   n("AnomalyCount", Anomalies.AnomalyCount());
   n("MessageCount", Messages.MessageCount());
   n("HintQueue", TutorialHintTable.HintQueueSize());

@@ -8,19 +8,33 @@ enum MonsterKind : int {
   Kamikaze = 0,
   Helicopter = 1,
   RoboticEye = 2,
-  BlackHole = 3,
-  Fighter = 4,
+  Supernova = 3,
+  Spaceship = 4,
   RoboticHand = 5,
   Turbine = 6,
   Ufo = 7,
   FieryMeteorite = 8,
   IceMeteorite = 9
 };
+constexpr int MonsterKindCount = 10;
 
+// What a robotic hand is doing; every other kind stays Hunting.
+enum HandState : int { Hunting = 0, Carrying = 1, Leaving = 2 };
+
+// One monster or one piece of wreckage.
 struct Monster {
-  int32_t kind = 0;
-  double x = 0.0;
+  int32_t kind = 0;  // MonsterKind; for wreckage 0 or 1, the image
+  double x = 0.0;    // top-left corner
   double y = 0.0;
+  int32_t width = 0;  // one animation frame
+  int32_t height = 0;
+  int32_t frame = 0;
+  int32_t frameCount = 1;
+  int32_t angle = 0;     // degrees clockwise from up
+  double speed = 0.0;    // wreckage only: pixels per FrameScale unit
+  int32_t image = 0;     // ImageSlot of its strip of frames
+  int32_t state = Hunting;
+  int32_t heldBall = -1;  // robotic hand: index of the ball it carries
 };
 
 class CMonster {
@@ -31,6 +45,7 @@ public:
   void ClearMonsters();
   void AddMonster(int32_t x, int32_t y, int32_t kind);
   void AddWreckage();
+  void RemoveMonster(int index);
   void UpdateMonsters(bool forceField, int32_t paddleY, int32_t paddleHeight);
   bool MonstersHitByBall(int32_t ballX, int32_t ballY, int32_t ballSize, bool destroy);
   bool MonstersHitRect(int32_t x, int32_t y, int32_t w, int32_t h, bool destroy);
@@ -39,12 +54,28 @@ public:
   bool WreckageHitPaddle(int32_t x, int32_t y, int32_t w, int32_t h);
   void DrawMonsters();
   void DrawWreckage();
+  void BounceMonster(int index);
   int32_t MonsterCount() const { return static_cast<int32_t>(monsters.size()); }
   int32_t WreckageCount() const { return static_cast<int32_t>(wreckage.size()); }
 
-  std::vector<Monster> monsters;
-  std::vector<Monster> wreckage;
   int kamikazeChannel = -1;
+  bool forceFieldOn = false;  // the force field as the latest UpdateMonsters saw it
+  std::vector<Monster> wreckage;
+  std::vector<Monster> monsters;
+
+private:
+  // One frame of one monster; true when it left the field.
+  bool MoveMonster(int index, int32_t paddleY, int32_t paddleHeight);
+  void HuntBall(int index);
+  void CarryBall(int index);
+  // The index of the ball the hand carries, -1 when it has none any more.
+  int HeldBallOf(int index) const;
+  // Counts, explodes and removes a monster hit by the player.
+  void DestroyMonster(int index);
+  void HaltKamikazeSound(bool fade);
+
+  uint32_t monsterFrameTick = 0;   // 30 ms: monster animation
+  uint32_t wreckageFrameTick = 0;  // 50 ms: wreckage animation
 };
 
 extern CMonster Monsters;
