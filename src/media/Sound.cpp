@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Globals.h"
 #include "media/ResourcePack.h"
@@ -39,6 +44,82 @@ constexpr int MenuModule = 2;
 std::unique_ptr<Mix_Chunk, ChunkDeleter> Sounds[SoundCount];
 std::unique_ptr<Mix_Music, MusicDeleter> Modules[ModuleCount];
 int gameMusicIndex = 0;
+
+// When the rules start the same effect several times in one frame (a blast
+// destroys a row of bricks, a kamikaze strike sets off six explosions), the
+// copies would play in phase: their sum clips and each holds a channel. The
+// frame plays the effect once instead, louder by about 3 dB for every
+// doubling of the count and by at most 6 dB, from a scaled copy of the sample.
+constexpr int LouderSteps = 3;  // started twice, three times, four times or more
+struct LouderCopy {
+  std::vector<int16_t> data;  // the copy's samples; the chunk only points at them
+  std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+  bool made = false;
+};
+LouderCopy Louder[SoundCount][LouderSteps];
+
+// The channel the current frame started each effect on, and how many times.
+struct FrameStart {
+  int channel = -1;
+  int count = 0;
+};
+FrameStart FrameStarts[SoundCount];
+
+double StackedGainDb(int count) { return std::min(6.0, 3.0 * std::log2(static_cast<double>(count))); }
+
+// The copy of effect `id` for `count` starts in one frame, made on first use;
+// the plain sample when no louder copy can be made.
+Mix_Chunk* LouderChunk(int id, int count)
+{
+  Mix_Chunk* plain = Sounds[id].get();
+  LouderCopy& copy = Louder[id][std::min(count, LouderSteps + 1) - 2];
+  if (!copy.made) {
+    copy.made = true;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    // Loaded samples are held in the device's format; only 16-bit is scaled.
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || plain->alen < 2) return plain;
+    const size_t n = plain->alen / 2;
+    copy.data.resize(n);
+    std::memcpy(copy.data.data(), plain->abuf, n * 2);
+    int peak = 1;
+    for (int16_t v : copy.data) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    // Louder, but never past 0.5 dB under full scale.
+    double gain = std::pow(10.0, StackedGainDb(count) / 20.0);
+    gain = std::min(gain, 0.944 * 32767.0 / peak);
+    if (gain <= 1.0) {
+      copy.data.clear();
+      return plain;
+    }
+    for (int16_t& v : copy.data)
+      v = static_cast<int16_t>(std::clamp(std::lround(v * gain), -32768L, 32767L));
+    copy.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.data.data()), static_cast<Uint32>(n * 2)));
+  }
+  return copy.chunk ? copy.chunk.get() : plain;
+}
+
+// The chunk goes before the samples it points at.
+void DropLouderCopies()
+{
+  for (auto& copies : Louder)
+    for (LouderCopy& copy : copies) {
+      copy.chunk.reset();
+      copy.data.clear();
+      copy.made = false;
+    }
+  for (FrameStart& start : FrameStarts) start = FrameStart();
+}
+
+// True while the channel plays effect `id` in any of its loudnesses.
+bool PlaysEffect(int channel, int id)
+{
+  if (channel < 0 || !Mix_Playing(channel)) return false;
+  Mix_Chunk* chunk = Mix_GetChunk(channel);
+  if (chunk == Sounds[id].get()) return true;
+  for (const LouderCopy& copy : Louder[id])
+    if (copy.chunk && chunk == copy.chunk.get()) return true;
+  return false;
+}
 
 // Which music the mixer asked for when the last module ended. The mixer's
 // thread may not call back into the mixer, so it only leaves this note and
@@ -77,6 +158,7 @@ int MixerVolume(int v) { return static_cast<int>(Clamp(v) * 12.8); }
 void LoadSounds()
 {
   if (!AudioAvailable) return;
+  DropLouderCopies();
   for (int id = 0; id < SoundCount; ++id) {
     uint32_t size = 0;
     uint8_t* buffer = ResourcePack.ReadMember(SoundFiles[id], size);
@@ -117,13 +199,31 @@ void FreeSounds()
   }
   pendingMusic.store(NoMusicPending);
   for (auto& module : Modules) module.reset();
+  DropLouderCopies();
   for (auto& sound : Sounds) sound.reset();
 }
 
 int PlaySound(int id, int loops)
 {
   if (id < 0 || id >= SoundCount || !Sounds[id] || !AudioAvailable) return -1;
-  return Mix_PlayChannelTimed(-1, Sounds[id].get(), loops, -1);
+  // A repeating sound such as the force field always has a channel of its own.
+  if (loops != 0) return Mix_PlayChannelTimed(-1, Sounds[id].get(), loops, -1);
+  FrameStart& start = FrameStarts[id];
+  if (start.count > 0 && PlaysEffect(start.channel, id)) {
+    // Again in the same frame: start it over on its channel, louder. Both
+    // starts fall within one frame, before the mixer has played much of it.
+    ++start.count;
+    if (Mix_PlayChannelTimed(start.channel, LouderChunk(id, start.count), 0, -1) == start.channel)
+      return start.channel;
+  }
+  start.channel = Mix_PlayChannelTimed(-1, Sounds[id].get(), 0, -1);
+  start.count = start.channel >= 0 ? 1 : 0;
+  return start.channel;
+}
+
+void UpdateSounds()
+{
+  for (FrameStart& start : FrameStarts) start = FrameStart();
 }
 
 void StopSound(int& channel)
@@ -143,7 +243,7 @@ void FadeOutSound(int& channel, int ms)
 bool ChannelPlays(int channel, int id)
 {
   if (channel < 0 || id < 0 || id >= SoundCount || !AudioAvailable || !Sounds[id]) return false;
-  return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == Sounds[id].get();
+  return PlaysEffect(channel, id);
 }
 
 void SetSoundVolume(int v)

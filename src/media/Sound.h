@@ -26,7 +26,12 @@ enum SoundId : int {
 void LoadSounds();
 void FreeSounds();
 
+// Plays the effect and returns its channel (-1 when nothing plays). Started
+// again within the same frame, a one-shot effect restarts on that channel,
+// louder, instead of taking another.
 int PlaySound(int id, int loops);
+// Called once per frame: effects started from here on belong to a new frame.
+void UpdateSounds();
 void StopSound(int& channel);
 // Stops the channel over ms milliseconds instead of cutting it; -1 afterwards.
 void FadeOutSound(int& channel, int ms);

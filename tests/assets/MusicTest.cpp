@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/assetgen/audio/Loudness.h"
 #include "MixerFixture.h"
 #include "TestSupport.h"
 
@@ -43,6 +44,14 @@ struct S3mCheck {
   std::vector<std::string> problems;
   int orders = 0, instruments = 0, patterns = 0, channels = 0;
   double seconds = 0.0;
+  // The samples as the player reads them, -1..1.
+  struct Sample {
+    std::string name;
+    std::vector<double> data;
+    bool looped = false;
+    uint32_t loopStart = 0, loopEnd = 0;
+  };
+  std::vector<Sample> samples;
 
   void Fail(const std::string& what) { problems.push_back(what); }
 
@@ -107,6 +116,20 @@ struct S3mCheck {
     if ((flags & 1) && (loopStart >= loopEnd || loopEnd > length)) Fail(who + "loop outside the sample");
     if (static_cast<uint8_t>(b[at + 0x1C]) > 64) Fail(who + "volume above 64");
     if (Le(b, at + 0x20, 4) == 0) Fail(who + "no playback rate");
+    if (length == 0 || data < 0x60 || data + bytes > b.size() || (flags & 2)) return;
+    // Sample values are unsigned when the header's format word says 2.
+    const bool isUnsigned = Le(b, 0x2A, 2) == 2, wide = flags & 4;
+    Sample s{b.substr(at + 0x30, 28).c_str(), {}, (flags & 1) != 0, loopStart, loopEnd};
+    for (uint32_t k = 0; k < length; ++k) {
+      int v = wide ? static_cast<int>(Le(b, data + 2 * k, 2)) : static_cast<uint8_t>(b[data + k]);
+      if (wide) {
+        v = isUnsigned ? v - 32768 : static_cast<int16_t>(v);
+      } else {
+        v = (isUnsigned ? v - 128 : static_cast<int8_t>(v)) * 256;
+      }
+      s.data.push_back(v / 32768.0);
+    }
+    samples.push_back(s);
   }
 
   std::vector<std::vector<uint8_t>> UnpackPattern(const std::string& b, size_t at, int p,
@@ -170,6 +193,28 @@ TEST(S3mModule, MenuModuleIsAValidModuleOfOneToTwoMinutes)
   EXPECT_LE(check.seconds, 120.0);
 }
 
+// An offset in a sample is an offset in every note the module plays with it.
+TEST(S3mModule, NoSampleSitsOffTheZeroLine)
+{
+  S3mCheck check;
+  check.Run(ReadWholeFile(ResDir + "module03.s3m"));
+  ASSERT_EQ(check.samples.size(), static_cast<size_t>(check.instruments));
+  auto mean = [](const std::vector<double>& d, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i) sum += d[i];
+    return to > from ? sum / (to - from) : 0.0;
+  };
+  for (const S3mCheck::Sample& s : check.samples) {
+    // A held tone's loop plays on for as long as the note: its mean is the
+    // offset heard. A one-shot plays once, whole.
+    if (s.looped) {
+      EXPECT_LT(std::fabs(mean(s.data, s.loopStart, s.loopEnd)), 0.002) << s.name << " loop";
+    } else {
+      EXPECT_LT(std::fabs(mean(s.data, 0, s.data.size())), 0.002) << s.name;
+    }
+  }
+}
+
 TEST(S3mModule, CheckerFindsBrokenModules)
 {
   const std::string good = ReadWholeFile(ResDir + "module03.s3m");
@@ -228,11 +273,17 @@ TEST_F(MusicLoadTest, AllThreeModulesLoad)
   }
 }
 
+// Both channels of what the mixer played, -1..1.
+struct Heard {
+  std::vector<float> left, right;
+  double Seconds() const { return left.size() / 44100.0; }
+};
+
 // Plays a file through the mixer into a raw file as fast as the machine
-// goes, and returns the first channel of what was heard.
-std::vector<double> PlayToDisk(const std::string& music, const std::string& rawPath)
+// goes, and returns what was heard.
+Heard PlayToDisk(const std::string& music, const std::string& rawPath)
 {
-  std::vector<double> heard;
+  Heard heard;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", rawPath.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -253,22 +304,26 @@ std::vector<double> PlayToDisk(const std::string& music, const std::string& rawP
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   unsetenv("SDL_DISKAUDIOFILE");
   std::string raw = ReadWholeFile(rawPath);
-  for (size_t i = 0; i + 4 <= raw.size(); i += 4) heard.push_back(static_cast<int16_t>(Le(raw, i, 2)) / 32768.0);
+  std::remove(rawPath.c_str());
   // Running free, the device writes exact silence while the module loads and
   // after it ends; only what lies between was played.
-  auto sound = [](double v) { return v != 0.0; };
-  auto first = std::find_if(heard.begin(), heard.end(), sound);
-  auto last = std::find_if(heard.rbegin(), heard.rend(), sound).base();
-  heard = first < last ? std::vector<double>(first, last) : std::vector<double>();
-  std::remove(rawPath.c_str());
+  const size_t frames = raw.size() / 4;
+  auto sound = [&](size_t f) { return Le(raw, 4 * f, 4) != 0; };
+  size_t first = 0, last = frames;
+  while (first < frames && !sound(first)) ++first;
+  while (last > first && !sound(last - 1)) --last;
+  for (size_t f = first; f < last; ++f) {
+    heard.left.push_back(static_cast<int16_t>(Le(raw, 4 * f, 2)) / 32768.0f);
+    heard.right.push_back(static_cast<int16_t>(Le(raw, 4 * f + 2, 2)) / 32768.0f);
+  }
   return heard;
 }
 
-double RmsDb(const std::vector<double>& s, size_t from, size_t to)
+double RmsDb(const std::vector<float>& s, size_t from, size_t to)
 {
   double sum = 0.0;
   to = std::min(to, s.size());
-  for (size_t i = from; i < to; ++i) sum += s[i] * s[i];
+  for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
   return to > from && sum > 0.0 ? 10.0 * std::log10(sum / (to - from)) : -200.0;
 }
 
@@ -284,7 +339,7 @@ TEST(MusicPlayback, EveryTrackSoundsAndEndsCleanly)
   } tracks[] = {{"module03.s3m", 60, 121}, {"module01.ogg", 120, 181}, {"module02.ogg", 120, 181}};
   for (const auto& t : tracks) {
     SCOPED_TRACE(t.name);
-    std::vector<double> s = PlayToDisk(ResDir + t.name, dir + t.name + ".raw");
+    const std::vector<float> s = PlayToDisk(ResDir + t.name, dir + t.name + ".raw").left;
     double seconds = s.size() / 44100.0;
     ASSERT_GE(seconds, t.minSeconds);
     EXPECT_LE(seconds, t.maxSeconds);
@@ -294,6 +349,38 @@ TEST(MusicPlayback, EveryTrackSoundsAndEndsCleanly)
     EXPECT_LT(loudest, -6.0) << "no headroom left";
     size_t tail = s.size() - 4410;
     EXPECT_LT(RmsDb(s, tail, s.size()), loudest - 25.0) << "the track stops while still loud";
+  }
+  std::remove(dir.c_str());
+}
+
+// In a game the two tracks follow each other: each starts at once and ends
+// on a short tail, or the music stops for a moment every two minutes and
+// more. And each has soft passages as well as loud ones.
+TEST(MusicPlayback, GameTracksHandOverWithoutAGapAndRiseAndFall)
+{
+  std::string dir = MakeTempDir("handover");
+  for (const char* name : {"module01.ogg", "module02.ogg"}) {
+    SCOPED_TRACE(name);
+    const double length = OggSeconds(ReadWholeFile(ResDir + name), 44100);
+    const Heard h = PlayToDisk(ResDir + name, dir + "track.raw");
+    ASSERT_GT(h.Seconds(), 60.0);
+    // Heard or not, in steps of 10 ms: above -50 dBFS on either channel.
+    const size_t step = 441, steps = h.left.size() / step;
+    auto heard = [&](size_t k) {
+      return std::max(RmsDb(h.left, k * step, (k + 1) * step), RmsDb(h.right, k * step, (k + 1) * step)) > -50.0;
+    };
+    size_t first = 0, last = steps;
+    while (first < steps && !heard(first)) ++first;
+    while (last > first && !heard(last - 1)) --last;
+    EXPECT_LE(first * 0.01, 0.05) << "the track comes in late";
+    EXPECT_LE(length - last * 0.01, 0.3) << "silence before the next track";
+
+    audio::LoudnessMeter meter(44100, 2);
+    for (size_t i = 0; i < h.left.size(); ++i) {
+      double frame[2] = {h.left[i], h.right[i]};
+      meter.Push(frame);
+    }
+    EXPECT_GE(meter.Range(), 4.0) << "one loudness all the way through";
   }
   std::remove(dir.c_str());
 }

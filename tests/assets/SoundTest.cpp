@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/assetgen/audio/Loudness.h"
 #include "MixerFixture.h"
 #include "TestSupport.h"
 
@@ -92,20 +93,25 @@ struct EffectRow {
   const char* member;
   double minSeconds, maxSeconds;
   bool loops;
+  double maxPeakDb = -1.0;
 };
 
-// What each event needs: the hum loops, the kamikaze drone lasts a while,
-// everything played in numbers stays short.
+// What each event needs: the hum loops, the kamikaze alarm covers the craft's
+// flight of up to 1.8 s, everything played in numbers stays short. Several
+// explosions in one frame play as one up to 6 dB louder, so a single one
+// keeps 6 dB of headroom.
 const EffectRow Effects[] = {
     {"snd_electric.wav", 1.0, 2.0, true},  {"snd_applause.wav", 0.5, 2.5, false},
-    {"snd_patrol.wav", 3.0, 5.0, false},   {"snd_turbine.wav", 0.5, 3.0, false},
+    {"snd_patrol.wav", 1.8, 2.5, false},   {"snd_turbine.wav", 0.5, 3.0, false},
     {"snd_click.wav", 0.01, 0.2, false},   {"snd_over.wav", 0.01, 0.15, false},
     {"snd_impact1.wav", 0.1, 1.0, false},  {"snd_impact2.wav", 0.03, 0.25, false},
     {"snd_laser.wav", 0.05, 0.5, false},   {"snd_bonusup.wav", 0.2, 1.0, false},
     {"snd_bonusnew.wav", 0.1, 0.6, false}, {"snd_paddle.wav", 0.05, 0.3, false},
     {"snd_missile.wav", 0.3, 1.5, false},  {"snd_plasma.wav", 0.1, 0.6, false},
-    {"snd_lostball.wav", 0.5, 2.0, false}, {"snd_explode.wav", 0.2, 1.0, false},
+    {"snd_lostball.wav", 0.5, 2.0, false}, {"snd_explode.wav", 0.2, 0.35, false, -6.0},
 };
+
+Wav ReadEffect(const char* member) { return ReadWav(PakDir + member); }
 
 class SoundTest : public MixerFixture {};
 
@@ -135,10 +141,8 @@ TEST_F(SoundTest, EveryEffectHasItsLengthAndHeadroom)
     EXPECT_GE(w.Seconds(), row.minSeconds);
     EXPECT_LE(w.Seconds(), row.maxSeconds);
     // Several effects play at once and the mixer sums them: no sample at
-    // full scale, and none so quiet it is lost under the rest.
-    double peak = PeakDb(w.samples);
-    EXPECT_LE(peak, -1.0);
-    EXPECT_GE(peak, -14.0);
+    // full scale. (How loud each one is, is the loudness test's business.)
+    EXPECT_LE(PeakDb(w.samples), row.maxPeakDb);
     if (!row.loops) {
       // Faded in and out: a sound that starts or stops on a large sample clicks.
       EXPECT_LT(std::fabs(w.samples.front()), 0.01);
@@ -165,6 +169,14 @@ TEST_F(SoundTest, EffectsAreBalancedAndDistinct)
     for (size_t j = i + 1; j < all.size(); ++j)
       EXPECT_NE(all[i], all[j]) << Effects[i].member << " and " << Effects[j].member << " are the same";
   }
+}
+
+double RmsDb(const std::vector<double>& s, size_t from, size_t to)
+{
+  double sum = 0.0;
+  to = std::min(to, s.size());
+  for (size_t i = from; i < to; ++i) sum += s[i] * s[i];
+  return to > from && sum > 0.0 ? 10.0 * std::log10(sum / (to - from)) : -200.0;
 }
 
 // How the wave crosses from the last sample back to the first, against how
@@ -199,12 +211,76 @@ TEST_F(SoundTest, ForceFieldHumLoopsWithoutAJump)
   EXPECT_LE(seam.step, 1.0);
   EXPECT_LE(seam.bend, 1.0);
   EXPECT_GT(LoudestRmsDb(w.samples, w.rate), -30.0) << "a hum, not silence with a good seam";
+  // The field switches on at the loop's start: near zero, and no crackle there.
+  EXPECT_LT(std::fabs(w.samples.front()), 0.01);
+  EXPECT_LT(RmsDb(w.samples, 0, w.rate * 3 / 100), RmsDb(w.samples, 0, w.samples.size()));
   // The same hum cut off at other places than its period must be caught.
   for (size_t cut : {37u, 101u, 211u, 307u}) {
     std::vector<double> shorter(w.samples.begin(), w.samples.end() - cut);
     Seam bad = MeasureSeam(shorter);
     EXPECT_TRUE(bad.step > 1.0 || bad.bend > 1.0) << "cut " << cut << " passed as a seam";
   }
+}
+
+// Every effect at one loudness as the mixer plays it, so the brick, paddle
+// and explosion sounds heard all the time are as present as the jingles.
+TEST_F(SoundTest, EveryEffectSitsOnTheLoudnessTarget)
+{
+  for (const EffectRow& row : Effects) {
+    Wav w = ReadEffect(row.member);
+    ASSERT_TRUE(w.ok) << row.member << ": " << w.error;
+    EXPECT_NEAR(audio::EffectLoudness(w.samples, w.rate), -18.0, 2.0) << row.member;
+  }
+}
+
+// A sound off the zero line pushes the speaker out and back with a thump
+// when it starts and ends, and eats headroom while it plays.
+TEST_F(SoundTest, NoEffectSitsOffTheZeroLine)
+{
+  for (const EffectRow& row : Effects) {
+    Wav w = ReadEffect(row.member);
+    ASSERT_TRUE(w.ok) << row.member << ": " << w.error;
+    double sum = 0.0, start = 0.0;
+    const size_t startFrames = std::min<size_t>(w.samples.size(), w.rate / 50);
+    for (size_t i = 0; i < w.samples.size(); ++i) (i < startFrames ? start : sum) += w.samples[i];
+    sum += start;
+    EXPECT_LT(std::fabs(sum / w.samples.size()), 0.001) << row.member;
+    EXPECT_LT(std::fabs(start / startFrames), 0.05) << row.member << ": its first 20 ms";
+  }
+}
+
+// The kamikaze reaches the paddle in about 1.4 s: its alarm is there at once
+// and climbs toward the strike.
+TEST_F(SoundTest, KamikazeAlarmComesInAtOnceAndClimbs)
+{
+  Wav w = ReadEffect("snd_patrol.wav");
+  ASSERT_TRUE(w.ok) << w.error;
+  auto at = [&](double from, double to) {
+    return RmsDb(w.samples, static_cast<size_t>(from * w.rate), static_cast<size_t>(to * w.rate));
+  };
+  double loudest = -200.0;
+  for (double t = 0.0; t < 1.8; t += 0.05) loudest = std::max(loudest, at(t, t + 0.05));
+  EXPECT_GT(at(0.02, 0.1), loudest - 10.0) << "the alarm fades in too slowly";
+  EXPECT_GT(at(1.1, 1.5), at(0.1, 0.5) + 3.0) << "the alarm does not rise toward the strike";
+}
+
+// A rocket roars: its weight sits low, unlike plain noise, whose energy is
+// mostly high (white noise puts about nine tenths above 2 kHz).
+TEST_F(SoundTest, MissileRoarsRatherThanHisses)
+{
+  Wav w = ReadEffect("snd_missile.wav");
+  ASSERT_TRUE(w.ok) << w.error;
+  // Two one-pole low-passes at 2 kHz; what they take out is the top.
+  const double k = 1.0 - std::exp(-2.0 * 3.14159265358979 * 2000.0 / w.rate);
+  double low1 = 0.0, low2 = 0.0, all = 0.0, high = 0.0;
+  for (double v : w.samples) {
+    low1 += k * (v - low1);
+    low2 += k * (low1 - low2);
+    all += v * v;
+    high += (v - low2) * (v - low2);
+  }
+  ASSERT_GT(all, 0.0);
+  EXPECT_LT(high / all, 0.3);
 }
 
 }  // namespace

@@ -5,8 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "MediaTestSupport.h"
 #include "TestSupport.h"
@@ -168,6 +174,175 @@ TEST_F(Mixer, EndedMenuModuleRestartsOnTheMainThread)
   CaptureOutput([] { PlayMenuMusic(); });
   EXPECT_TRUE(MusicPlaying());
   SDL_UnlockAudio();
+}
+
+// The effects as the generator wrote them, in a pack of their own.
+std::string BuiltEffect(const char* member)
+{
+  return ReadWholeFile(std::string(BRIXAR_BINARY_DIR "/assets/pak/") + member);
+}
+
+std::string PackOfBuiltEffects(const std::string& dir)
+{
+  std::vector<std::pair<std::string, std::string>> members;
+  for (const char* m : {"snd_explode.wav", "snd_impact2.wav", "snd_paddle.wav", "snd_electric.wav"})
+    members.push_back({m, BuiltEffect(m)});
+  return WriteTestPack(dir, members);
+}
+
+// The effect channels as the game sees them within a frame. The audio lock
+// holds the mixer still, so whatever was started is still playing.
+TEST_F(Mixer, OneFrameStartsAnEffectOnceAndALoopAlwaysGetsItsOwnChannel)
+{
+  const ScratchDir dir("channels");
+  ASSERT_FALSE(BuiltEffect("snd_explode.wav").empty());
+  const std::string pack = PackOfBuiltEffects(dir.path);
+  CaptureOutput([&] { ResourcePack.Open(pack.c_str()); });
+  const int savedMusic = MusicVolume;
+  MusicVolume = 0;
+  CaptureOutput([] { LoadSounds(); });
+  SDL_LockAudio();
+
+  UpdateSounds();
+  const int blast = PlaySound(SndExplode, 0);
+  ASSERT_GE(blast, 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(PlaySound(SndExplode, 0), blast) << "start " << i + 2;
+  // The louder copy is still the explosion to anyone who asks.
+  EXPECT_TRUE(ChannelPlays(blast, SndExplode));
+  EXPECT_FALSE(ChannelPlays(blast, SndImpact2));
+  const int brick = PlaySound(SndImpact2, 0);
+  EXPECT_GE(brick, 0);
+  EXPECT_NE(brick, blast);
+  const int field = PlaySound(SndElectric, -1);
+  const int secondField = PlaySound(SndElectric, -1);
+  EXPECT_GE(field, 0);
+  EXPECT_GE(secondField, 0);
+  EXPECT_NE(field, secondField);
+  EXPECT_EQ(Mix_Playing(-1), 4);
+
+  // The next frame's explosion is a sound of its own.
+  UpdateSounds();
+  int next = PlaySound(SndExplode, 0);
+  EXPECT_GE(next, 0);
+  EXPECT_NE(next, blast);
+  // Stopped within its frame, the effect starts afresh on a free channel.
+  int stopped = next;
+  StopSound(stopped);
+  next = PlaySound(SndExplode, 0);
+  EXPECT_GE(next, 0);
+  EXPECT_EQ(Mix_Playing(next), 1);
+  EXPECT_EQ(Mix_Playing(-1), 5);
+
+  SDL_UnlockAudio();
+  MusicVolume = savedMusic;
+  ResourcePack.directory.clear();
+  ResourcePack.path.clear();
+}
+
+// One frame of effects mixed by the real mixer at full effects volume; the
+// disk driver writes what the mixer played into a file.
+class MixedFrame : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_FALSE(BuiltEffect("snd_explode.wav").empty());
+    pack = PackOfBuiltEffects(dir.path);
+    savedMusic = MusicVolume;
+    savedSound = SoundVolume;
+  }
+  void TearDown() override
+  {
+    MusicVolume = savedMusic;
+    SoundVolume = savedSound;
+    ResourcePack.directory.clear();
+    ResourcePack.path.clear();
+  }
+
+  // Both channels of everything heard while the frame's effects played out.
+  std::vector<int16_t> Mix(const std::function<void()>& frame)
+  {
+    const std::string raw = dir.path + "mix.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::vector<int16_t> heard;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return heard;
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0) {
+      AudioAvailable = true;
+      MusicVolume = 0;
+      CaptureOutput([&] {
+        ResourcePack.Open(pack.c_str());
+        LoadSounds();
+        SetSoundVolume(10);
+      });
+      SDL_LockAudio();
+      UpdateSounds();
+      frame();
+      SDL_UnlockAudio();
+      Uint32 start = SDL_GetTicks();
+      while (Mix_Playing(-1) && SDL_GetTicks() - start < 5000) SDL_Delay(1);
+      FreeSounds();
+      Mix_CloseAudio();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    const std::string bytes = ReadWholeFile(raw);
+    heard.resize(bytes.size() / 2);
+    std::memcpy(heard.data(), bytes.data(), heard.size() * 2);
+    std::remove(raw.c_str());
+    return heard;
+  }
+
+  static int Peak(const std::vector<int16_t>& s)
+  {
+    int peak = 0;
+    for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+  }
+  // Samples the mixer had to clamp: at the rails of 16 bits.
+  static long Clipped(const std::vector<int16_t>& s)
+  {
+    long n = 0;
+    for (int16_t v : s) n += v == 32767 || v == -32768;
+    return n;
+  }
+
+  const ScratchDir dir{"mixed"};
+  std::string pack;
+  int savedMusic = 0, savedSound = 0;
+};
+
+TEST_F(MixedFrame, ExplosionsStartedTogetherSoundBiggerWithoutClipping)
+{
+  const std::vector<int16_t> single = Mix([] { PlaySound(SndExplode, 0); });
+  const int singlePeak = Peak(single);
+  ASSERT_GT(singlePeak, 1000) << "the explosion was not heard";
+  EXPECT_EQ(Clipped(single), 0);
+
+  // Two per brick in a bomb blast, six on a kamikaze strike, a long chain.
+  const struct {
+    int count;
+    double gainDb;
+  } cases[] = {{2, 3.0}, {3, 4.8}, {6, 6.0}, {12, 6.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::set<int> channels;
+    const std::vector<int16_t> heard = Mix([&] {
+      for (int i = 0; i < c.count; ++i) channels.insert(PlaySound(SndExplode, 0));
+    });
+    EXPECT_EQ(channels.size(), 1u);
+    EXPECT_EQ(Clipped(heard), 0);
+    EXPECT_NEAR(20.0 * std::log10(static_cast<double>(Peak(heard)) / singlePeak), c.gainDb, 0.3);
+  }
+
+  // A bomb brick hit by the ball: the brick's sound and the blast of it and
+  // its neighbours, all in the same frame.
+  const std::vector<int16_t> blast = Mix([] {
+    PlaySound(SndImpact2, 0);
+    for (int i = 0; i < 8; ++i) PlaySound(SndExplode, 0);
+  });
+  EXPECT_GT(Peak(blast), singlePeak);
+  EXPECT_EQ(Clipped(blast), 0);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(ExplosionTest, ClearingDropsEveryExplosion)
   EXPECT_TRUE(BlitWatch::Of(ImgExploision).empty());
 }
 
-TEST_F(ExplosionTest, EachExplosionPlaysItsOwnBang)
+TEST_F(ExplosionTest, EveryExplosionAsksForItsBangAndOneFrameSharesOneChannel)
 {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -160,9 +160,14 @@ TEST_F(ExplosionTest, EachExplosionPlaysItsOwnBang)
   testing::internal::GetCapturedStdout();
   Mix_HaltMusic();
 
+  // Three in one frame sound as one louder bang on one channel; the next
+  // frame's explosion gets a channel of its own.
   EXPECT_EQ(Mix_Playing(-1), 0);
   for (int i = 0; i < 3; ++i) Explosions.SpawnExplosion(50 * i, 0, General);
-  EXPECT_EQ(Mix_Playing(-1), 3);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  UpdateSounds();
+  Explosions.SpawnExplosion(200, 0, General);
+  EXPECT_EQ(Mix_Playing(-1), 2);
 
   FreeSounds();
   AudioAvailable = wasAvailable;

@@ -1,9 +1,12 @@
 #include "Effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
+#include "Loudness.h"
 #include "Synth.h"
 
 namespace audio {
@@ -33,6 +36,7 @@ Buffer Electric()
   // Arcing crackles: short bursts of noise at fixed places, wrapped round the seam.
   Noise noise(0xE1EC7u);
   const int burstCount = 14;
+  std::vector<bool> crackle(n, false);
   for (int k = 0; k < burstCount; ++k) {
     int start = static_cast<int>(noise.White() * 0.5 * n + 0.5 * n);
     int len = Frames(0.004 + 0.01 * (0.5 + 0.5 * noise.White()));
@@ -42,8 +46,24 @@ Buffer Electric()
       double env = std::sin(Pi * j / len);
       double s = hp.High(noise.White(), 2500.0) * amp * env;
       b[(start + j) % n] += static_cast<float>(s);
+      crackle[(start + j) % n] = true;
     }
   }
+  // The field switches on where the loop is played from: start it where the
+  // hum rises through zero, with no crackle in its first 30 ms, so it comes
+  // in without a click.
+  const int clear = Frames(0.03);
+  int best = 0;
+  double bestStep = 1e9;
+  for (int i = 0; i < n; ++i) {
+    float before = b[(i + n - 1) % n], at = b[i];
+    if (!(before < 0.0f && at >= 0.0f)) continue;
+    bool quiet = true;
+    for (int j = -clear / 6; j < clear && quiet; ++j) quiet = !crackle[(i + j + n) % n];
+    double step = std::fabs(at) + std::fabs(before);
+    if (quiet && step < bestStep) bestStep = step, best = i;
+  }
+  std::rotate(b.begin(), b.begin() + best, b.end());
   return b;
 }
 
@@ -77,25 +97,31 @@ Buffer Applause()
   return b;
 }
 
-// The kamikaze craft: a detuned drone rising like a siren, with a warble.
+// The kamikaze craft's alarm. It lives about 1.4 s before it strikes the
+// paddle or 1.8 s before it leaves, so the alarm is there at once and climbs
+// all the way to the strike: a siren whose pitch, level, brightness and
+// warble all rise, holding at the top for a slower craft.
 Buffer Patrol()
 {
-  const double len = 4.0;
+  const double len = 2.2, top = 1.6;
   Buffer b(Frames(len), 0.0f);
-  Oscillator a, c, sub;
+  Oscillator a, c, sub, lfo;
   StateFilter f;
   for (size_t i = 0; i < b.size(); ++i) {
     double t = static_cast<double>(i) / SampleRate;
-    double rise = std::pow(2.0, 1.3 * t / len);  // a bit over an octave
-    double warble = 1.0 + 0.03 * std::sin(TwoPi * 3.0 * t);
-    double hz = 150.0 * rise * warble;
-    double s = 0.5 * a.Saw(hz / SampleRate) + 0.5 * c.Saw(hz * 1.007 / SampleRate) +
-               0.4 * sub.Sine(hz * 0.5 / SampleRate);
-    f.Run(s, 500.0 + 1600.0 * t / len, 0.45);
-    double env = std::min(1.0, t / 0.6) * (0.8 + 0.2 * t / len);
-    b[i] = static_cast<float>(f.low * env);
+    double rise = std::min(1.0, t / top);
+    double climb = std::pow(rise, 1.4);
+    // The warble speeds up from 4 to 11 a second as the craft closes in.
+    double warble = 1.0 + (0.035 + 0.02 * climb) * lfo.Sine((4.0 + 7.0 * climb) / SampleRate);
+    double hz = 190.0 * std::pow(2.0, 1.5 * climb) * warble;
+    double s = 0.5 * a.Saw(hz / SampleRate) + 0.5 * c.Saw(hz * 1.008 / SampleRate) +
+               0.45 * sub.Sine(hz * 0.5 / SampleRate);
+    f.Run(s, 700.0 + 2600.0 * climb, 0.4);
+    double attack = std::min(1.0, t / 0.025);
+    double level = 0.55 + 0.45 * climb;
+    b[i] = static_cast<float>(f.low * attack * level);
   }
-  FadeEdges(b, 0.01, 0.3);
+  FadeEdges(b, 0.002, 0.3);
   return b;
 }
 
@@ -278,25 +304,41 @@ Buffer Paddle()
   return b;
 }
 
-// A missile launch: an ignition pop, then a whoosh rising away with a rumble.
+// A missile launch: an ignition thud, then the roar of the motor, a low
+// fluttering rumble with the crackle of burning fuel, fading and darkening
+// as it flies off with a falling whistle.
 Buffer Missile()
 {
-  const double len = 0.9;
+  const double len = 0.85;
   Buffer b(Frames(len), 0.0f);
-  Noise noise(0x3155u);
-  StateFilter whoosh, rumble;
-  Oscillator pop;
+  Noise noise(0x3155u), flutterNoise(0xF1A7u), sparks(0x5BA4u);
+  StateFilter roar, body, whistle, crack;
+  OnePole flutter, rumbleHp;
+  Oscillator thud;
+  double crackEnv = 0.0;
   for (size_t i = 0; i < b.size(); ++i) {
     double t = static_cast<double>(i) / SampleRate;
+    double away = t / len;
     double n = noise.White();
-    whoosh.Run(n, 400.0 * std::pow(2.0, 3.0 * t / len), 0.55);
-    rumble.Run(n, 150.0, 0.2);
-    double body = whoosh.band * std::min(1.0, t / 0.05) * (1.0 - t / len);
-    double low = rumble.low * Decay(t, 0.25);
-    double ignite = pop.Sine((90.0 + 200.0 * Decay(t, 0.01)) / SampleRate) * Decay(t, 0.03);
-    b[i] = static_cast<float>(1.2 * body + 1.5 * low + 0.8 * ignite);
+    // The flame flutters: noise smoothed down to a few tens of cycles a second.
+    double wobble = 0.7 + 0.6 * flutter.Low(flutterNoise.White(), 30.0) * 3.0;
+    roar.Run(n, 800.0 - 450.0 * away, 0.3);
+    body.Run(n, 220.0, 0.55);
+    double motor = (roar.low + 1.4 * body.band) * wobble;
+    // Sparse crackles, each a brief snap.
+    if (sparks.White() < -1.0 + 360.0 / SampleRate) crackEnv = 0.8 + 0.2 * sparks.White();
+    crackEnv *= 0.996;
+    crack.Run(n, 1800.0, 0.3);
+    double crackle = crack.band * crackEnv * (1.0 - away);
+    // A faint whistle that drops as the missile pulls away.
+    whistle.Run(n, 1500.0 - 500.0 * away, 0.95);
+    double whine = 0.1 * whistle.band;
+    double ignite = thud.Sine((70.0 + 160.0 * Decay(t, 0.012)) / SampleRate) * Decay(t, 0.04);
+    double env = std::min(1.0, t / 0.02) * (t < 0.3 ? 1.0 : Decay(t - 0.3, 0.22));
+    double s = (motor + 0.35 * crackle + whine) * env + 0.6 * ignite;
+    b[i] = static_cast<float>(rumbleHp.High(s, 35.0));
   }
-  FadeEdges(b, 0.001, 0.15);
+  FadeEdges(b, 0.001, 0.12);
   return b;
 }
 
@@ -349,50 +391,99 @@ Buffer LostBall()
   return b;
 }
 
-// An explosion: a burst of darkening noise over a short sub thump. Kept
+// An explosion: a sharp crack, a dense burst of darkening noise and a short
+// low punch, driven into saturation so it is full rather than peaky. Kept
 // short, since several often go off together.
 Buffer Explode()
 {
-  Buffer b(Frames(0.6), 0.0f);
+  const double len = 0.33;
+  Buffer b(Frames(len), 0.0f);
   Noise noise(0xB00Au);
-  StateFilter f;
+  StateFilter f, g;
+  OnePole crackHp;
   Oscillator sub;
   for (size_t i = 0; i < b.size(); ++i) {
     double t = static_cast<double>(i) / SampleRate;
-    f.Run(noise.White(), 150.0 + 4000.0 * Decay(t, 0.06), 0.15);
-    double thump = sub.Sine((45.0 + 80.0 * Decay(t, 0.04)) / SampleRate) * Decay(t, 0.12);
-    double crackle = f.low * (Decay(t, 0.15) + 0.3 * Decay(t, 0.01));
-    b[i] = static_cast<float>(crackle + 0.7 * thump);
+    double n = noise.White();
+    f.Run(n, 250.0 + 3200.0 * Decay(t, 0.04), 0.2);
+    g.Run(n, 420.0 + 500.0 * Decay(t, 0.08), 0.6);
+    double crack = crackHp.High(n, 2500.0) * Decay(t, 0.005);
+    double burst = (f.low + 1.2 * g.band) * (t < 0.025 ? 1.0 : Decay(t - 0.025, 0.075));
+    double punch = sub.Sine((55.0 + 90.0 * Decay(t, 0.03)) / SampleRate) * Decay(t, 0.07);
+    double x = 2.5 * (burst + 0.6 * crack + 0.6 * punch);
+    b[i] = static_cast<float>(std::tanh(x));
   }
-  FadeEdges(b, 0.001, 0.12);
+  // A few milliseconds of onset leave the brick's own hit, started in the
+  // same frame, room on top of the blast.
+  FadeEdges(b, 0.004, 0.08);
   return b;
 }
 
 struct EffectDef {
   const char* member;
   std::function<Buffer()> make;
-  double peakDb;  // balanced on the loudness of each sound's loudest 50 ms
+  double peakCeilingDb;  // the highest a sample may reach
   bool loops;
 };
+
+// Every effect is balanced to the same loudness as the mixer plays it (the
+// mono sound on both channels), so the sounds played all the time sit as
+// high as the rare jingles.
+constexpr double EffectLufs = -18.0;
+constexpr double PeakCeilingDb = -1.0;
+// Several blasts in one frame play as one, up to 6 dB louder.
+constexpr double ExplosionCeilingDb = -6.5;
+// The brick's hit comes with every blast: its strike is held a little lower.
+constexpr double BrickCeilingDb = -9.0;
+
+Buffer Balanced(const EffectDef& e)
+{
+  Buffer b = e.make();
+  if (e.loops)
+    RemoveLoopDc(b);
+  else
+    RemoveDc(b);
+  for (int pass = 0; pass < 6; ++pass) {
+    Scale(b, std::pow(10.0, (EffectLufs - EffectLoudness(b, SampleRate)) / 20.0));
+    if (PeakDb(b) <= e.peakCeilingDb) break;
+    LimitPeaks(b, e.peakCeilingDb - 0.1);
+  }
+  // Should the limiter not have settled, the ceiling still holds.
+  if (PeakDb(b) > e.peakCeilingDb) NormalizePeak(b, e.peakCeilingDb);
+  return b;
+}
 
 }  // namespace
 
 void WriteEffects(const std::string& pakDir)
 {
   const EffectDef effects[] = {
-      {"snd_electric.wav", Electric, -10.0, true}, {"snd_applause.wav", Applause, -4.0, false},
-      {"snd_patrol.wav", Patrol, -10.0, false},     {"snd_turbine.wav", Turbine, -7.0, false},
-      {"snd_click.wav", Click, -6.0, false},       {"snd_over.wav", Over, -10.0, false},
-      {"snd_impact1.wav", Impact1, -7.0, false},   {"snd_impact2.wav", Impact2, -6.0, false},
-      {"snd_laser.wav", Laser, -7.0, false},       {"snd_bonusup.wav", BonusUp, -4.0, false},
-      {"snd_bonusnew.wav", BonusNew, -6.0, false}, {"snd_paddle.wav", Paddle, -8.0, false},
-      {"snd_missile.wav", Missile, -8.0, false},   {"snd_plasma.wav", Plasma, -2.0, false},
-      {"snd_lostball.wav", LostBall, -8.0, false}, {"snd_explode.wav", Explode, -5.0, false},
+      {"snd_electric.wav", Electric, PeakCeilingDb, true},
+      {"snd_applause.wav", Applause, PeakCeilingDb, false},
+      {"snd_patrol.wav", Patrol, PeakCeilingDb, false},
+      {"snd_turbine.wav", Turbine, PeakCeilingDb, false},
+      {"snd_click.wav", Click, PeakCeilingDb, false},
+      {"snd_over.wav", Over, PeakCeilingDb, false},
+      {"snd_impact1.wav", Impact1, PeakCeilingDb, false},
+      {"snd_impact2.wav", Impact2, BrickCeilingDb, false},
+      {"snd_laser.wav", Laser, PeakCeilingDb, false},
+      {"snd_bonusup.wav", BonusUp, PeakCeilingDb, false},
+      {"snd_bonusnew.wav", BonusNew, PeakCeilingDb, false},
+      {"snd_paddle.wav", Paddle, PeakCeilingDb, false},
+      {"snd_missile.wav", Missile, PeakCeilingDb, false},
+      {"snd_plasma.wav", Plasma, PeakCeilingDb, false},
+      {"snd_lostball.wav", LostBall, PeakCeilingDb, false},
+      {"snd_explode.wav", Explode, ExplosionCeilingDb, false},
   };
   for (const EffectDef& e : effects) {
-    Buffer b = e.make();
-    NormalizePeak(b, e.peakDb);
-    assetgen::WriteWav16(pakDir + "/" + e.member, ToPcm16(b), 1, SampleRate);
+    std::vector<int16_t> pcm = ToPcm16(Balanced(e));
+    std::vector<double> written(pcm.begin(), pcm.end());
+    for (double& v : written) v /= 32768.0;
+    double peak = 0.0;
+    for (double v : written) peak = std::max(peak, std::fabs(v));
+    std::printf("%-18s %6.1f LUFS  peak %5.1f dBFS  %.2f s\n", e.member, EffectLoudness(written, SampleRate),
+                20.0 * std::log10(std::max(peak, 1e-9)), static_cast<double>(written.size()) / SampleRate);
+    assetgen::WriteWav16(pakDir + "/" + e.member, pcm, 1, SampleRate);
   }
 }
 

@@ -5,10 +5,13 @@
 // Writes the sixteen effects into the pack folder, and beside the pack the two
 // in-game tracks as Ogg Vorbis and the menu track as an S3M module, all from
 // the note data in songs/.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "Effects.h"
+#include "Loudness.h"
 #include "OggWriter.h"
 #include "S3mWriter.h"
 #include "Sequencer.h"
@@ -29,6 +32,15 @@ int main(int argc, char** argv)
   for (int i = 0; i < 2 && !skipOgg; ++i) {
     audio::Song song = audio::LoadSong(srcDir + "/songs/" + tracks[i] + ".txt");
     audio::StereoBuffer music = audio::RenderSong(song);
+    audio::LoudnessMeter meter(audio::SampleRate, 2);
+    float peak = 0.0f;
+    for (size_t k = 0; k < music.left.size(); ++k) {
+      double frame[2] = {music.left[k], music.right[k]};
+      meter.Push(frame);
+      peak = std::max({peak, std::fabs(music.left[k]), std::fabs(music.right[k])});
+    }
+    std::printf("%s.ogg       %6.1f LUFS  range %4.1f LU  peak %5.1f dBFS  %.1f s\n", tracks[i], meter.Integrated(),
+                meter.Range(), 20.0 * std::log10(std::max(peak, 1e-9f)), meter.Seconds());
     audio::WriteOgg(resDir + "/" + tracks[i] + ".ogg", music, 0.4f, 0x42520000 + i + 1, song.title);
   }
   audio::Song menu = audio::LoadSong(srcDir + "/songs/module03.txt");

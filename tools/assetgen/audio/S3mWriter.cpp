@@ -83,6 +83,7 @@ ModuleSample OneShot(const Instrument& ins, int base)
   // Half the rate is plenty for these; average pairs on the way down.
   Buffer half(full.size() / 2);
   for (size_t i = 0; i < half.size(); ++i) half[i] = 0.5f * (full[2 * i] + full[2 * i + 1]);
+  RemoveDc(half);
   NormalizePeak(half, -0.1);
   m.data = ToPcm16(half);
   return m;

@@ -344,7 +344,7 @@ StereoBuffer RenderSong(const Song& song)
   Reverb(reverbSend, out.left, out.right);
 
   // Master: take out any DC, set the peak with headroom for the encoder, and
-  // fade the very end so the next track starts from silence.
+  // fade the short tail to nothing, where the next track comes in.
   OnePole dcL, dcR;
   float peak = 0.0f;
   for (size_t i = 0; i < frames; ++i) {

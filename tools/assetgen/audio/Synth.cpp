@@ -70,7 +70,9 @@ double Oscillator::Pulse(double inc, double width)
   v += PolyBlep(phase, inc);
   v -= PolyBlep(Wrap(phase + 1.0 - width), inc);
   phase = Wrap(phase + inc);
-  return v;
+  // A narrow pulse sits off centre by 2 * width - 1; centred, it pushes no
+  // offset into the filters and out to the speaker.
+  return v - (2.0 * width - 1.0);
 }
 
 double Oscillator::Triangle(double inc)
@@ -162,6 +164,79 @@ void NormalizePeak(Buffer& b, double peakDb)
   if (peak <= 0.0f) return;
   float g = static_cast<float>(std::pow(10.0, peakDb / 20.0) / peak);
   for (float& v : b) v *= g;
+}
+
+void RemoveDc(Buffer& b)
+{
+  if (b.empty()) return;
+  // Offsets settle out through a gentle high-pass...
+  OnePole lowPart;
+  for (float& v : b) v = static_cast<float>(lowPart.High(v, 20.0));
+  // ...which leaves the end off zero; the fade brings it back.
+  FadeEdges(b, 0.0, std::min(0.004, 0.25 * b.size() / SampleRate));
+  // What mean is left goes out in one smooth bump that is zero at both ends,
+  // so the edges stay silent.
+  double sum = 0.0, weight = 0.0;
+  const size_t n = b.size();
+  std::vector<double> bump(n);
+  for (size_t i = 0; i < n; ++i) {
+    bump[i] = 0.5 - 0.5 * std::cos(TwoPi * (i + 0.5) / n);
+    sum += b[i];
+    weight += bump[i];
+  }
+  double k = sum / weight;
+  for (size_t i = 0; i < n; ++i) b[i] -= static_cast<float>(k * bump[i]);
+}
+
+void RemoveLoopDc(Buffer& b)
+{
+  if (b.empty()) return;
+  double sum = 0.0;
+  for (float v : b) sum += v;
+  float mean = static_cast<float>(sum / b.size());
+  for (float& v : b) v -= mean;
+}
+
+void Scale(Buffer& b, double gain)
+{
+  for (float& v : b) v = static_cast<float>(v * gain);
+}
+
+void LimitPeaks(Buffer& b, double ceilingDb)
+{
+  const double ceiling = std::pow(10.0, ceilingDb / 20.0);
+  const int n = static_cast<int>(b.size());
+  // The gain each sample needs on its own, then held over a short window on
+  // either side and smoothed, so the gain moves well before a peak arrives
+  // and never within a single cycle of a tone.
+  std::vector<double> need(n, 1.0);
+  for (int i = 0; i < n; ++i)
+    if (std::fabs(b[i]) > ceiling) need[i] = ceiling / std::fabs(b[i]);
+  const int hold = Frames(0.002);
+  std::vector<double> held(n, 1.0);
+  std::vector<int> window;  // indices with rising need, a sliding minimum
+  size_t head = 0;
+  for (int i = 0; i < n + hold; ++i) {
+    if (i < n) {
+      while (window.size() > head && need[window.back()] >= need[i]) window.pop_back();
+      window.push_back(i);
+    }
+    int centre = i - hold;
+    while (head < window.size() && window[head] < centre - hold) ++head;
+    if (centre >= 0 && head < window.size()) held[centre] = need[window[head]];
+  }
+  // Two passes of smoothing, forward and back, keep the gain symmetric; the
+  // minimum with the held gain keeps every peak under the ceiling.
+  const double k = 1.0 - std::exp(-1.0 / Frames(0.0015));
+  double g = 1.0;
+  std::vector<double> smooth(n);
+  for (int i = 0; i < n; ++i) smooth[i] = g += k * (held[i] - g);
+  g = 1.0;
+  for (int i = n - 1; i >= 0; --i) {
+    g += k * (smooth[i] - g);
+    double gain = std::min({g, smooth[i], need[i]});
+    b[i] = static_cast<float>(b[i] * gain);
+  }
 }
 
 std::vector<int16_t> ToPcm16(const Buffer& b)

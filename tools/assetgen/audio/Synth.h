@@ -88,6 +88,15 @@ void FadeEdges(Buffer& b, double fadeIn, double fadeOut);
 // Scales so the highest absolute sample is at `peakDb` dBFS.
 void NormalizePeak(Buffer& b, double peakDb);
 double PeakDb(const Buffer& b);
+// Takes out any offset from the zero line: a high-pass, then the mean that is
+// left in a smooth bump, so the sound still starts and ends at zero.
+void RemoveDc(Buffer& b);
+// For a loop: subtracts the plain mean, which keeps the seam intact.
+void RemoveLoopDc(Buffer& b);
+void Scale(Buffer& b, double gain);
+// Lowers the level around every sample above the ceiling, smoothly enough
+// not to be heard as a click; a rare peak costs no loudness elsewhere.
+void LimitPeaks(Buffer& b, double ceilingDb);
 // Rounds to 16-bit with saturation.
 std::vector<int16_t> ToPcm16(const Buffer& b);
 
