@@ -23,6 +23,14 @@ const std::string GeneratorPath = BRIXAR_BINARY_DIR "/tools/assetgen/brixar-gen-
 
 bool MustBeCleared(int kind) { return (kind >= 1 && kind <= 80) || kind == 89 || kind == 90; }
 
+// Ball hits a brick takes to destroy; bombs go off at the first.
+int HitsToClear(int kind)
+{
+  if (kind >= 51 && kind <= 80)
+    return 2 + (kind - 51) / 10;
+  return MustBeCleared(kind) ? 1 : 0;
+}
+
 struct Layout {
   const uint8_t* cells;
   int At(int column, int row) const { return cells[column * Rows + row]; }
@@ -60,6 +68,23 @@ TEST_F(PatternFile, PlayedFixedLevelsHaveBricksToClear)
       for (int r = 0; r < Rows; ++r)
         toClear += MustBeCleared(Record(n).At(c, r));
     EXPECT_GT(toClear, 0) << "record " << n;
+  }
+}
+
+// The fixed levels form the first climb of a game: each one played takes more
+// hits than the one before. Records 4 and 9 fall on bonus levels.
+TEST_F(PatternFile, FixedLevelsTakeMoreHitsEachTime)
+{
+  int previous = 0;
+  size_t previousRecord = 0;
+  for (size_t n : {0, 1, 2, 3, 5, 6, 7, 8}) {
+    int hits = 0;
+    for (int c = 0; c < Columns; ++c)
+      for (int r = 0; r < Rows; ++r)
+        hits += HitsToClear(Record(n).At(c, r));
+    EXPECT_GT(hits, previous) << "record " << n << " against record " << previousRecord;
+    previous = hits;
+    previousRecord = n;
   }
 }
 
@@ -238,6 +263,105 @@ TEST(PatternGenerator, RefusesBrokenLevels)
   const GeneratorRun gapped = RunGenerator(gap);
   EXPECT_NE(gapped.status, 0);
   EXPECT_NE(gapped.output.find("level11.txt"), std::string::npos) << gapped.output;
+}
+
+// A layout whose middle strip (columns 3-5) is all kind x but for one kind y
+// in its top row; the other strips stay red, orange and yellow.
+std::string StripLevel(int x, int y)
+{
+  std::vector<std::string> grid(Rows, "a a a x x x a a a a a a a");
+  grid[0] = "a a a x y x a a a a a a b";
+  grid[10] = "c a a x x x a a a a a a a";
+  return FixtureLevel("x " + std::to_string(x) + "\ny " + std::to_string(y) + "\n", grid);
+}
+
+// Each strip keeps to one palette family: three neighbouring hues of the ring
+// red, orange, yellow, green, cyan, blue, violet, pink, or grey with brown.
+TEST(PatternGenerator, KeepsEachStripToOnePaletteFamily)
+{
+  const struct {
+    const char* what;
+    int x, y;
+    bool accepted;
+  } cases[] = {
+      {"green with blue, two hues apart", 4, 6, true},
+      {"green with violet, three apart", 4, 7, false},
+      {"pink with orange, round the ring", 8, 2, true},
+      {"pink with yellow", 8, 3, false},
+      {"grey with brown", 9, 10, true},
+      {"grey with red", 9, 1, false},
+      {"four-hit blue with green", 76, 4, true},
+      {"four-hit blue with red", 76, 1, false},
+      {"animated kind 41 shows pink: with blue", 41, 6, true},
+      {"animated kind 41 shows pink: with yellow", 41, 3, false},
+      {"the bonus brick in a green strip", 4, 48, true},
+      {"a cannon in a blue strip", 6, 87, true},
+      {"a bomb in a blue strip", 6, 90, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> levels(10, FixtureLevel());
+    levels[5] = StripLevel(c.x, c.y);
+    const GeneratorRun run = RunGenerator(levels);
+    if (c.accepted) {
+      EXPECT_EQ(run.status, 0) << c.what << ": " << run.output;
+      EXPECT_EQ(run.patterns.size(), 10 * RecordSize) << c.what;
+    } else {
+      EXPECT_NE(run.status, 0) << c.what;
+      EXPECT_NE(run.output.find("level06.txt: strip 1 (columns 3-5) mixes"), std::string::npos)
+          << c.what << ": " << run.output;
+      EXPECT_TRUE(run.patterns.empty()) << c.what;
+    }
+  }
+  // Column 12 is in no strip of a composed level, but the player sees it
+  // beside the last strip on a fixed level: it counts with that strip.
+  std::vector<std::string> greenEdge(Rows, "a a a a a a a a a a a a a");
+  greenEdge[0] = "a a a a a a a a a a a a g";
+  std::vector<std::string> levels(10, FixtureLevel());
+  levels[5] = FixtureLevel("g 4\n", greenEdge);
+  const GeneratorRun edge = RunGenerator(levels);
+  EXPECT_NE(edge.status, 0);
+  EXPECT_NE(edge.output.find("level06.txt: strip 3 (columns 9-12) mixes red, green"),
+            std::string::npos)
+      << edge.output;
+}
+
+// The generator warns (and still builds) when a fixed level that is played
+// takes no more hits than the one before; the bonus level slots are skipped.
+TEST(PatternGenerator, WarnsOfFixedLevelsThatDoNotClimb)
+{
+  // Every fixture cell is a brick: 143 hits, plus one per two-hit brick.
+  auto withTwoHit = [](int count) {
+    std::vector<std::string> grid(Rows, "a a a a a a a a a a a a a");
+    for (int c = 0; c < count; ++c)
+      grid[5][size_t(2 * c)] = 'T';
+    return FixtureLevel("T 51\n", grid);
+  };
+  const struct {
+    const char* what;
+    std::vector<int> twoHit;  // per record, 0..9
+    const char* warned;       // the level named, or null for no warning
+  } cases[] = {
+      {"climbing, with light bonus slots", {0, 1, 2, 3, 0, 4, 5, 6, 7, 0}, nullptr},
+      {"level 7 no heavier than level 6", {0, 1, 2, 3, 0, 4, 4, 6, 7, 0}, "level07.txt"},
+      {"level 6 lighter than level 4", {0, 1, 2, 3, 9, 2, 5, 6, 7, 0}, "level06.txt"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> levels;
+    for (int n : c.twoHit)
+      levels.push_back(withTwoHit(n));
+    const GeneratorRun run = RunGenerator(levels);
+    EXPECT_EQ(run.status, 0) << c.what << ": " << run.output;
+    EXPECT_EQ(run.patterns.size(), 10 * RecordSize) << c.what;
+    const size_t warning = run.output.find("warning");
+    if (!c.warned) {
+      EXPECT_EQ(warning, std::string::npos) << c.what << ": " << run.output;
+    } else {
+      EXPECT_NE(run.output.find(std::string(c.warned) + ": warning"), std::string::npos)
+          << c.what << ": " << run.output;
+      EXPECT_EQ(run.output.find("warning", warning + 1), std::string::npos)
+          << c.what << ": one warning only: " << run.output;
+    }
+  }
 }
 
 }  // namespace

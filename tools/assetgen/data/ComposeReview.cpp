@@ -84,6 +84,7 @@ std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count
   Composer composer{patterns, patternCount};
   std::string out;
   int fewest = 1 << 30, most = 0, mostHits = 0, walledIn = 0, withCannons = 0, mostCannons = 0;
+  int withMovers = 0, withBombs = 0;
   long totalClear = 0, totalHits = 0;
   std::string sealedNotes;
   for (int i = 0; i < count; ++i) {
@@ -97,8 +98,10 @@ std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count
     totalHits += s.hits;
     withCannons += s.cannons > 0;
     mostCannons = std::max(mostCannons, s.cannons);
+    withMovers += s.movable > 0;
+    withBombs += s.bombs > 0;
     bool sealed = false;
-    for (const std::string& problem : CheckLayout(level))
+    for (const std::string& problem : CheckLayout(level, false))
       sealed |= problem.find("walled in") != std::string::npos;
     walledIn += sealed;
     if (sealed && walledIn <= 5)
@@ -106,7 +109,7 @@ std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count
     if (i < shown) {
       std::vector<uint8_t> one(level.cells.begin(), level.cells.end());
       shownRecords.insert(shownRecords.end(), one.begin(), one.end());
-      std::string grid = FormatPatterns(one);
+      std::string grid = FormatPatterns(one, true);
       grid = grid.substr(grid.find('\n', grid.find("record 0")) + 1);
       out += "\ncomposed level " + std::to_string(i + 1) + ": " + how + "\n" + grid;
     }
@@ -115,9 +118,10 @@ std::string ReviewComposedLevels(const std::vector<uint8_t>& patterns, int count
   std::snprintf(
       buffer, sizeof buffer,
       "\n%d composed levels: bricks to clear %d..%d (mean %.1f), hits up to %d (mean %.1f), "
-      "%d with cannons (at most %d), %d with a brick walled in\n",
+      "%d with cannons (at most %d), %d with movable bricks, %d with bombs, "
+      "%d with a brick walled in\n",
       count, fewest, most, double(totalClear) / count, mostHits, double(totalHits) / count,
-      withCannons, mostCannons, walledIn);
+      withCannons, mostCannons, withMovers, withBombs, walledIn);
   out += buffer;
   out += sealedNotes;
   return out;

@@ -90,7 +90,7 @@ bool ParseLevelFile(const std::string& path, LevelLayout& layout, std::string& e
   return true;
 }
 
-std::string FormatPatterns(const std::vector<uint8_t>& patterns)
+std::string FormatPatterns(const std::vector<uint8_t>& patterns, bool composed)
 {
   std::string out;
   char buffer[160];
@@ -103,7 +103,7 @@ std::string FormatPatterns(const std::vector<uint8_t>& patterns)
     std::copy(patterns.begin() + long(n * GridBytes), patterns.begin() + long((n + 1) * GridBytes),
               layout.cells.begin());
     std::snprintf(buffer, sizeof buffer, "\nrecord %zu%s\n   ", n,
-                  n == 4 || n == 9 ? " (bonus level slot: strips only)" : "");
+                  !composed && (n == 4 || n == 9) ? " (bonus level slot: strips only)" : "");
     out += buffer;
     for (int c = 0; c < GridColumns; ++c) {
       std::snprintf(buffer, sizeof buffer, " %2d", c);
@@ -133,7 +133,18 @@ std::string FormatPatterns(const std::vector<uint8_t>& patterns)
                   s.bricks, s.toClear, s.hits, s.multiHit, s.animated, s.bonus, s.strong, s.movable,
                   s.cannons, s.bombs, ThinnestStrip(layout));
     out += buffer;
-    for (const std::string& problem : CheckLayout(layout))
+    out += "strip colours:";
+    for (int strip = 0; strip < 4; ++strip) {
+      const unsigned colours = StripColours(layout, strip);
+      out += strip ? " |" : "";
+      for (int c = 0; c < ColourCount; ++c)
+        if (colours & (1u << c))
+          out += std::string(" ") + ColourName(c);
+      if (!colours)
+        out += " -";
+    }
+    out += "\n";
+    for (const std::string& problem : CheckLayout(layout, !composed))
       out += "  problem: " + problem + "\n";
   }
   return out;

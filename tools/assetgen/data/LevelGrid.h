@@ -36,7 +36,9 @@ inline bool IsBomb(int kind) { return kind == 89 || kind == 90; }
 bool ParseLevelFile(const std::string& path, LevelLayout& layout, std::string& error);
 
 // Every record as rows of two-character codes ("..", "01".."90", "??" for
-// values the game ignores) with a line of counts under each.
-std::string FormatPatterns(const std::vector<uint8_t>& patterns);
+// values the game ignores) with a line of counts and the colours of each
+// strip under each. Composed levels get neither the bonus-slot labels nor
+// the colour rule, which only the records themselves have to keep.
+std::string FormatPatterns(const std::vector<uint8_t>& patterns, bool composed = false);
 
 }  // namespace datagen

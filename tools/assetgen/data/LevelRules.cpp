@@ -62,7 +62,66 @@ std::array<bool, GridBytes> ReachableCells(const LevelLayout& layout)
   return reached;
 }
 
+constexpr int HueCount = 8;  // red .. pink form a ring; grey and brown stand apart
+
+// Every colour present in a strip, as "red, orange".
+std::string ColourList(unsigned colours)
+{
+  std::string out;
+  for (int c = 0; c < ColourCount; ++c)
+    if (colours & (1u << c))
+      out += (out.empty() ? "" : ", ") + std::string(ColourName(c));
+  return out;
+}
+
 }  // namespace
+
+int ColourOf(int kind)
+{
+  if (kind == 48 || kind < 1 || kind > 80)
+    return -1;
+  const int column = (kind - 1) % 10;
+  // The animated row swaps pink and red, so that the bonus brick is its one
+  // red brick: kind 41 shows pink (and 48 would be red).
+  if (kind >= 41 && kind <= 50 && (column == Red || column == Pink))
+    return column == Red ? Pink : Red;
+  return column;
+}
+
+const char* ColourName(int colour)
+{
+  static const char* const Names[ColourCount] = {"red",  "orange", "yellow", "green", "cyan",
+                                                 "blue", "violet", "pink",   "grey",  "brown"};
+  return colour >= 0 && colour < ColourCount ? Names[colour] : "none";
+}
+
+unsigned StripColours(const LevelLayout& layout, int strip)
+{
+  unsigned colours = 0;
+  const int last = strip == 3 ? GridColumns - 1 : 3 * strip + 2;
+  for (int c = 3 * strip; c <= last; ++c)
+    for (int r = 0; r < GridRows; ++r) {
+      const int colour = ColourOf(layout.At(c, r));
+      if (colour >= 0)
+        colours |= 1u << colour;
+    }
+  return colours;
+}
+
+bool IsOnePalette(unsigned colours)
+{
+  const unsigned stone = (1u << Grey) | (1u << Brown);
+  if ((colours & ~stone) == 0)
+    return true;
+  for (int first = 0; first < HueCount; ++first) {
+    unsigned family = 0;
+    for (int k = 0; k < 3; ++k)
+      family |= 1u << ((first + k) % HueCount);
+    if ((colours & ~family) == 0)
+      return true;
+  }
+  return false;
+}
 
 LevelStats MeasureLayout(const LevelLayout& layout)
 {
@@ -99,7 +158,7 @@ int ThinnestStrip(const LevelLayout& layout)
   return thinnest;
 }
 
-std::vector<std::string> CheckLayout(const LevelLayout& layout)
+std::vector<std::string> CheckLayout(const LevelLayout& layout, bool palettes)
 {
   std::vector<std::string> problems;
   const auto reached = ReachableCells(layout);
@@ -122,6 +181,15 @@ std::vector<std::string> CheckLayout(const LevelLayout& layout)
   }
   if (ThinnestStrip(layout) == 0)
     problems.push_back("a strip has six rows with nothing to clear");
+  for (int strip = 0; palettes && strip < 4; ++strip) {
+    const unsigned colours = StripColours(layout, strip);
+    if (!IsOnePalette(colours))
+      problems.push_back("strip " + std::to_string(strip) + " (columns " +
+                         std::to_string(3 * strip) + "-" +
+                         std::to_string(strip == 3 ? GridColumns - 1 : 3 * strip + 2) +
+                         ") mixes " + ColourList(colours) +
+                         ": keep a strip to three neighbouring hues or to grey and brown");
+  }
   return problems;
 }
 

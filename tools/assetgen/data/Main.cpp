@@ -4,10 +4,11 @@
 //   brixar-gen-data PAKDIR RESDIR SRCDIR   writes PAKDIR/patterns.bin and
 //                                          PAKDIR/sinusstring.bin
 //   brixar-gen-data --print patterns.bin   prints every record as a grid
-//   brixar-gen-data --compose patterns.bin [COUNT [SHOWN [SHOWN.bin]]]
+//   brixar-gen-data --compose patterns.bin [COUNT [SHOWN [SHOWN.bin [OUT.txt]]]]
 //                                          composes levels as the game does,
-//                                          prints figures and samples (and
-//                                          writes the samples for --render)
+//                                          prints figures and samples (to
+//                                          OUT.txt if given) and writes the
+//                                          samples for --render
 //   brixar-gen-data --render patterns.bin bricks.png sheet.png [--composed]
 //                                          draws every record with the sprites
 #include "ComposeReview.h"
@@ -67,7 +68,13 @@ int Review(int argc, char** argv)
     const int count = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000;
     const int shown = argc > 4 ? std::atoi(argv[4]) : 4;
     std::vector<uint8_t> shownRecords;
-    std::fputs(datagen::ReviewComposedLevels(bytes, count, shown, shownRecords).c_str(), stdout);
+    const std::string review = datagen::ReviewComposedLevels(bytes, count, shown, shownRecords);
+    if (argc > 6) {
+      const std::vector<uint8_t> text(review.begin(), review.end());
+      assetgen::WriteFileBytes(argv[6], text);
+    } else {
+      std::fputs(review.c_str(), stdout);
+    }
     if (argc > 5)
       assetgen::WriteFileBytes(argv[5], shownRecords);
   }
@@ -88,7 +95,9 @@ void WarnOfFlatRamp(const std::string& folder, const std::vector<uint8_t>& patte
                 layout.cells.begin());
     const int hits = datagen::MeasureLayout(layout).hits;
     if (previous >= 0 && hits <= previous)
-      std::fprintf(stderr, "%s/level%02d.txt: warning: %d hits to clear, no more than the %d of level%02d.txt\n",
+      std::fprintf(stderr,
+                   "%s/level%02d.txt: warning: %d hits to clear, no more than the %d of "
+                   "level%02d.txt\n",
                    folder.c_str(), n + 1, hits, previous, previousLevel);
     previous = hits;
     previousLevel = n + 1;
@@ -168,7 +177,7 @@ int main(int argc, char** argv)
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: %s PAKDIR RESDIR SRCDIR\n       %s --print patterns.bin\n"
-                 "       %s --compose patterns.bin [COUNT [SHOWN [SHOWN.bin]]]\n"
+                 "       %s --compose patterns.bin [COUNT [SHOWN [SHOWN.bin [OUT.txt]]]]\n"
                  "       %s --render patterns.bin bricks.png sheet.png [--composed]\n",
                  argv[0], argv[0], argv[0], argv[0]);
     return 2;
