@@ -265,6 +265,54 @@ TEST(PatternGenerator, RefusesBrokenLevels)
   EXPECT_NE(gapped.output.find("level11.txt"), std::string::npos) << gapped.output;
 }
 
+// The accepting side of the same checks: layouts at the very edge of each rule
+// are valid and must go through.
+TEST(PatternGenerator, AcceptsLevelsAtTheEdgeOfEachRule)
+{
+  // Very strong bricks wall a corner in, but a bomb beside them blows the
+  // wall open, so the corner can be cleared.
+  std::vector<std::string> bombOpensWall(Rows, "a a a a a a a a a a a a a");
+  bombOpensWall[0] = "a S a a a a a a a a a a a";
+  bombOpensWall[1] = "S B a a a a a a a a a a a";
+  // A cannon wall with the bomb only diagonal to the brick behind it.
+  std::vector<std::string> diagonalBlast(Rows, "a a a a a a a a a a a a a");
+  diagonalBlast[0] = "a C a a a a a a a a a a a";
+  diagonalBlast[1] = "C a B a a a a a a a a a a";
+  // Movable bricks with exactly one free cell in the direction they go.
+  std::vector<std::string> downMover(Rows, "a a a a a a a a a a a a a");
+  downMover[4] = "a a a a a M a a a a a a a";
+  downMover[5] = "a a a a a . a a a a a a a";
+  std::vector<std::string> upMover(Rows, "a a a a a a a a a a a a a");
+  upMover[3] = "a a a a a a a . a a a a a";
+  upMover[4] = "a a a a a a a U a a a a a";
+  std::vector<std::string> turningMover(Rows, "a a a a a a a a a a a a a");
+  turningMover[9] = "a a T a a a a a a a a a a";
+  turningMover[10] = "a a . a a a a a a a a a a";
+  // Exactly five rows of a strip with nothing to clear: any six still hold one.
+  std::vector<std::string> thinButEnough(Rows, "a a a a a a a a a a a a a");
+  for (int r = 0; r < 5; ++r)
+    thinButEnough[size_t(r)] = ". . . a a a a a a a a a a";
+
+  const struct {
+    const char* what;
+    std::string level;
+  } cases[] = {
+      {"wall opened by a bomb's blast", FixtureLevel("S 81\nB 89\n", bombOpensWall)},
+      {"cannon wall opened diagonally by a bomb", FixtureLevel("C 87\nB 90\n", diagonalBlast)},
+      {"downward mover with one free cell", FixtureLevel("M 85\n", downMover)},
+      {"upward mover with one free cell", FixtureLevel("U 86\n", upMover)},
+      {"turning mover free one way only", FixtureLevel("T 84\n", turningMover)},
+      {"strip with five empty rows", FixtureLevel("", thinButEnough)},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> levels(10, FixtureLevel());
+    levels[5] = c.level;
+    const GeneratorRun run = RunGenerator(levels);
+    EXPECT_EQ(run.status, 0) << c.what << ": " << run.output;
+    EXPECT_EQ(run.patterns.size(), 10 * RecordSize) << c.what;
+  }
+}
+
 // A layout whose middle strip (columns 3-5) is all kind x but for one kind y
 // in its top row; the other strips stay red, orange and yellow.
 std::string StripLevel(int x, int y)
