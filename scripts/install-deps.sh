@@ -14,6 +14,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick libgl1-mesa-dri
   clang libclang-rt-14-dev sox
   evilwm
+  # the Debian package and its checks
+  dpkg-dev fakeroot lintian desktop-file-utils appstream groff
 )
 
 missing=()
