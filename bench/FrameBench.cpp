@@ -25,6 +25,8 @@
 #include "frontend/MenuWidgets.h"
 #include "game/BrixarGame.h"
 #include "game/MessageQueue.h"
+#include "monsters/Monster.h"
+#include "objects/Anomaly.h"
 #include "objects/Ball.h"
 #include "objects/Bonus.h"
 #include "objects/Bullet.h"
@@ -151,7 +153,8 @@ void Replay(const Frame& frame)
 
 // Everything the rules allow on the screen at once: a full field of 143 bricks
 // with their hit flashes, ten balls, a column of capsules, twenty shots, the
-// explosions of a bomb chain, every HUD indicator and a message. Each timed
+// explosions of a bomb chain, twenty monsters, two anomalies, every HUD
+// indicator and a message. Each timed
 // frame starts from this same state, so every frame draws the same.
 struct GameScene {
   std::vector<Brick> bricks;
@@ -161,6 +164,8 @@ struct GameScene {
   std::vector<Explosion> explosions;
   std::vector<CannonShot> cannonShots;
   std::vector<int32_t> stack;
+  std::vector<Monster> monsters;
+  std::vector<Anomaly> anomalies;
 };
 
 GameScene HeaviestScene()
@@ -217,6 +222,16 @@ GameScene HeaviestScene()
     scene.cannonShots.push_back(s);
   }
   scene.stack = {3, 7, 12, 1, 8};
+  // Twenty monsters of the roaming kinds and two anomalies, made by the game's
+  // own constructors.
+  TutorialHints = false;
+  Monsters.ClearMonsters();
+  for (int i = 0; i < 20; ++i) Monsters.AddMonster(60 + 26 * i, 100 + (i * 37) % 300, 1 + i % 9);
+  scene.monsters = Monsters.monsters;
+  Anomalies.ClearAnomalies();
+  Anomalies.AddAnomaly();
+  Anomalies.AddAnomaly();
+  scene.anomalies = Anomalies.anomalies;
   return scene;
 }
 
@@ -252,6 +267,8 @@ void SetScene(const GameScene& scene)
   Bullets.shots = scene.shots;
   for (Shot& s : Bullets.shots) s.birthTime = GetTicks();
   Explosions.explosions = scene.explosions;
+  Monsters.monsters = scene.monsters;
+  Anomalies.anomalies = scene.anomalies;
   Messages.ClearMessages();
   Messages.AddMessage("bricks destructor");
   Messages.AddMessage("combos %d", 12);
