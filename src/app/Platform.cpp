@@ -12,6 +12,9 @@ enum class ClockMode { Live, Scripted, Recorded };
 ClockMode clockMode = ClockMode::Live;
 uint32_t frameClock = 0;      // the clock every read sees during this frame
 uint32_t realFrameStart = 0;  // SDL's clock when a recorded frame was latched
+uint32_t liveOffset = 0;      // added to SDL's clock after a skip or a watched replay, so time only goes on
+bool virtualClockOn = false;
+ClockMode modeBeforeVirtual = ClockMode::Live;
 
 // Keyboard and modifiers as the polled events left them (scripted and recorded runs).
 std::vector<uint8_t> keptKeys(SDLK_LAST, 0);
@@ -54,7 +57,7 @@ uint32_t WallClockMilliseconds()
 
 uint32_t GetTicks()
 {
-  if (clockMode == ClockMode::Live) return SDL_GetTicks();
+  if (clockMode == ClockMode::Live) return SDL_GetTicks() + liveOffset;
   return frameClock;
 }
 
@@ -139,8 +142,9 @@ uint32_t AdvanceFrameClock(uint32_t stepMs)
   }
   if (clockMode == ClockMode::Recorded) {
     realFrameStart = SDL_GetTicks();
-    uint32_t step = realFrameStart - frameClock;
-    frameClock = realFrameStart;
+    uint32_t now = realFrameStart + liveOffset;
+    uint32_t step = now - frameClock;
+    frameClock = now;
     return step;
   }
   return 0;
@@ -190,3 +194,35 @@ void SetKeptAxis(int axis, int value)
 }
 
 void SetAxisObserver(void (*observer)(int axis, int value)) { axisObserver = observer; }
+
+void BeginVirtualClock()
+{
+  if (virtualClockOn) return;
+  virtualClockOn = true;
+  modeBeforeVirtual = clockMode;
+  if (clockMode == ClockMode::Live) frameClock = SDL_GetTicks() + liveOffset;
+  clockMode = ClockMode::Scripted;
+  pendingScripted = 0;
+}
+
+void EndVirtualClock()
+{
+  if (!virtualClockOn) return;
+  virtualClockOn = false;
+  clockMode = modeBeforeVirtual;
+  if (clockMode == ClockMode::Scripted) return;
+  // SDL's clock plus the offset reads the virtual clock's last time now.
+  realFrameStart = SDL_GetTicks();
+  liveOffset = frameClock - realFrameStart;
+}
+
+void SetVirtualClock(uint32_t ms)
+{
+  if (clockMode == ClockMode::Scripted) frameClock = ms;
+}
+
+void SkipClockAhead(uint32_t ms)
+{
+  frameClock += ms;
+  if (clockMode != ClockMode::Scripted) liveOffset += ms;
+}

@@ -45,6 +45,18 @@ void SetKeptKey(int key, bool down);
 // Called for every event PollEvent hands out (the recorder).
 void SetEventObserver(void (*observer)(const SDL_Event& event));
 
+// ------------------------------------------------------------ watching a replay
+// A replay watched inside a live or scripted run turns the clock virtual for a while (as in a
+// scripted run, but without reseeding: input only from queued events, no sleeping); when it
+// ends, the clock it left comes back and runs on from where the virtual one stopped, so the
+// game's time never goes backwards.
+void BeginVirtualClock();
+void EndVirtualClock();
+// The virtual clock's time (only while the clock is virtual or scripted).
+void SetVirtualClock(uint32_t ms);
+// Moves the clock of any mode on at once by ms.
+void SkipClockAhead(uint32_t ms);
+
 // Joystick: reads the stick's state (SDL_JoystickUpdate) and an axis (0 x, 1 y) of it,
 // -32768..32767. A scripted run reads the script's stick instead of the real one; a
 // recorded run reports every change of an axis to the axis observer.

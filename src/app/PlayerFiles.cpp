@@ -1,12 +1,16 @@
 #include "app/PlayerFiles.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "frontend/MainMenu.h"
 
@@ -159,9 +163,56 @@ void DecodeSettings(const uint8_t* data, size_t length)
 
 // ---------------------------------------------------------------- load and save
 
+namespace {
+
+// The pid of a writer's temporary file "<name>.tmp-<pid>" for one of the
+// player's files, or 0 when the name is not one.
+long TemporaryFileOwner(const char* fileName)
+{
+  static const char* const PlayerFileNames[] = {"config", "scores", "save", "customlevels"};
+  for (const char* base : PlayerFileNames) {
+    const size_t length = std::strlen(base);
+    if (std::strncmp(fileName, base, length) != 0 || std::strncmp(fileName + length, ".tmp-", 5) != 0)
+      continue;
+    const char* digits = fileName + length + 5;
+    const size_t count = std::strlen(digits);
+    if (count == 0 || count > 9 || std::strspn(digits, "0123456789") != count) return 0;
+    return std::strtol(digits, nullptr, 10);
+  }
+  return 0;
+}
+
+// A writer killed between creating its temporary file and the rename leaves
+// the temporary file behind. One whose process is gone (or that carried this
+// process's own pid, since nothing here has written yet) is removed; a file
+// of another running game is its own business.
+void RemoveStaleTemporaryFiles()
+{
+  DIR* dir = ::opendir(UserDir.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const long owner = TemporaryFileOwner(entry->d_name);
+    if (owner <= 0) continue;
+    const bool gone = ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
+    if (gone || owner == static_cast<long>(::getpid())) stale.push_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : stale) {
+    const std::string path = UserDir + name;
+    struct stat info;
+    // Only plain files: whatever else carries such a name is not ours.
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+      std::printf("Removed '%s' left by an interrupted write.\n", name.c_str());
+  }
+}
+
+}  // namespace
+
 void LoadPlayerFiles()
 {
   MakeDirectories(UserDir);
+  RemoveStaleTemporaryFiles();
 
   uint8_t settings[SettingsFileSize];
   long got = ReadFilePrefix(SettingsFilePath(), settings, sizeof settings);
@@ -262,7 +313,35 @@ void InsertHighScore(int32_t score, int32_t level)
   MainMenu.OpenMenuScreen(HighScoreScreen, false);
   // Only a score that made it into the table gets a name typed; otherwise the
   // entry inserted last would be renamed.
-  MainMenu.nameEntryActive = InsertHighScoreEntry(score, level) >= 0;
+  const int entry = InsertHighScoreEntry(score, level);
+  MainMenu.nameEntryActive = entry >= 0;
+  if (entry < 0 || !PlayerFilesWritable || UserDir.empty()) return;
+  ShiftReplayFiles(entry);
+  GameRecorder.KeepAs(entry, score, level);
+}
+
+std::string ReplayFilePath(int entry)
+{
+  char name[40];
+  std::snprintf(name, sizeof name, "replays/score-%02d.replay", entry + 1);
+  return UserDir + name;
+}
+
+void ShiftReplayFiles(int from)
+{
+  if (from < 0 || from >= HighScoreCount || UserDir.empty()) return;
+  ReplayPlayer.ReplayFilesChanged();
+  // From the bottom up, so that no replay is overwritten before it moved. A
+  // missing replay leaves its new place empty too.
+  for (int entry = HighScoreCount - 1; entry >= from; --entry) {
+    const std::string to = ReplayFilePath(entry);
+    if (std::remove(to.c_str()) != 0 && errno != ENOENT)
+      std::printf("Couldn't remove replay '%s': %s\n", to.c_str(), std::strerror(errno));
+    if (entry == from) break;
+    const std::string source = ReplayFilePath(entry - 1);
+    if (std::rename(source.c_str(), to.c_str()) != 0 && errno != ENOENT)
+      std::printf("Couldn't move replay '%s': %s\n", source.c_str(), std::strerror(errno));
+  }
 }
 
 // ---------------------------------------------------------------- saved game

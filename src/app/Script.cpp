@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/GameRandom.h"
+#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
@@ -247,6 +248,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
       long long v = 0;
       if (args.size() != 1 || !ParseInt(args[0], 0, 0xFFFFFFFFLL, v))
         return fail("step wants milliseconds 0..4294967295");
+      command.a = static_cast<int>(static_cast<uint32_t>(v));
+    } else if (name == "skip") {
+      command.op = OpSkip;
+      long long v = 0;
+      if (args.size() != 1 || !ParseInt(args[0], 0, 0xFFFFFFFFLL, v))
+        return fail("skip wants milliseconds 0..4294967295");
       command.a = static_cast<int>(static_cast<uint32_t>(v));
     } else if (name == "autoplay") {
       command.op = OpAutoplay;
@@ -562,6 +569,7 @@ void CScript::Run(const ScriptCommand& command, int frame)
       SetKeptAxis(command.a, command.b);
       JoystickPresent = true;
       if (Recorder.active) Recorder.NoteAxis(command.a, command.b);
+      GameRecorder.NoteAxis(command.a, command.b);
       break;
     case OpShot:
       if (SavePng(ScreenSurface, command.path))
@@ -579,6 +587,10 @@ void CScript::Run(const ScriptCommand& command, int frame)
       break;
     case OpStep:
       step = static_cast<uint32_t>(command.a);
+      break;
+    case OpSkip:
+      SkipClockAhead(static_cast<uint32_t>(command.a));
+      if (Recorder.active) Recorder.NoteSkip(static_cast<uint32_t>(command.a));
       break;
     case OpQuit:
       event.type = SDL_QUIT;
@@ -602,8 +614,21 @@ void CScript::StartFrame(int frame)
 
 namespace {
 
-void RecordEvent(const SDL_Event& event) { Recorder.NoteEvent(event); }
-void RecordAxis(int axis, int value) { Recorder.NoteAxis(axis, value); }
+// While a replay is watched, the events the loop reads are the replay's own:
+// the viewer's are noted where the player reads them.
+void RecordEvent(const SDL_Event& event)
+{
+  if (ReplayPlayer.active) return;
+  Recorder.NoteEvent(event);
+  GameRecorder.NoteEvent(event);
+}
+
+void RecordAxis(int axis, int value)
+{
+  if (ReplayPlayer.active) return;
+  Recorder.NoteAxis(axis, value);
+  GameRecorder.NoteAxis(axis, value);
+}
 
 }  // namespace
 
@@ -628,8 +653,6 @@ bool CRecorder::Open(const std::string& path)
 void CRecorder::Close()
 {
   if (!file) return;
-  SetEventObserver(nullptr);
-  SetAxisObserver(nullptr);
   std::fclose(file);
   file = nullptr;
   active = false;
@@ -646,6 +669,11 @@ void CRecorder::StartFrame(int frameNumber, uint32_t step)
 void CRecorder::NoteSeed(uint32_t seed)
 {
   if (file) std::fprintf(file, "%d seed %u\n", frame, seed);
+}
+
+void CRecorder::NoteSkip(uint32_t ms)
+{
+  if (file) std::fprintf(file, "%d skip %u\n", frame, ms);
 }
 
 void CRecorder::NoteAxis(int axis, int value)
@@ -710,13 +738,19 @@ void BeginScriptFrame(int frame)
   if (Script.active) {
     Script.StartFrame(frame);
     step = Script.step;
-  } else if (Recorder.active) {
-    step = AdvanceFrameClock(0);
   } else {
-    return;
+    // A live run's clock stands still within a frame, so that every game in
+    // it can be replayed.
+    step = AdvanceFrameClock(0);
   }
   if (!Recorder.active) return;
   // The seed the session starts from goes first, so a replay starts alike.
   if (frame == 0) Recorder.NoteSeed(GameRandomState);
   Recorder.StartFrame(frame, step);
+}
+
+void WatchRecordedInput()
+{
+  SetEventObserver(RecordEvent);
+  SetAxisObserver(RecordAxis);
 }

@@ -28,7 +28,8 @@ enum ScriptOp : int {
   OpSeed,     // seed N
   OpStep,     // step MS
   OpQuit,     // quit
-  OpAutoplay  // autoplay on|off: the demo pilot plays the game
+  OpAutoplay,  // autoplay on|off: the demo pilot plays the game
+  OpSkip       // skip MS: the clock moves on by MS at once (a recording's game start)
 };
 
 // The demo pilot plays the game (--autoplay, or the script's autoplay command).
@@ -113,6 +114,9 @@ public:
   // The frame's number, clock step and (on frame 0, or when seeded) the random state.
   void StartFrame(int frame, uint32_t step);
   void NoteSeed(uint32_t seed);
+  // The clock was moved on in the middle of the frame (a game starting soon
+  // after the last one); the replay moves it at the frame's start.
+  void NoteSkip(uint32_t ms);
   void NoteEvent(const SDL_Event& event);
   void NoteAxis(int axis, int value);
 
@@ -128,6 +132,9 @@ extern CScript Script;
 extern CRecorder Recorder;
 
 // Start of each frame of the loop: plays the script's frame or latches the
-// recorded clock, and writes the frame to the recording. Does nothing in a
-// plain run.
+// clock of a live run, and writes the frame to the recording.
 void BeginScriptFrame(int frame);
+
+// Hands every input event and stick change the loop reads to the session
+// recording and to the recording of the game being played (app/GameRecording.h).
+void WatchRecordedInput();

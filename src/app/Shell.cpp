@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/GameRandom.h"
+#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr const char* PackName = "res/brixar.pak";
 
 SurfacePtr WindowIcon;
+// The frame loop's timing, moved along when a game start or a replay moves the clock.
+FrameClock* loopClock = nullptr;
 
 void ExitHandler()
 {
@@ -140,16 +143,27 @@ void HandleMenuChoice(int choice, LevelEditor& editor)
       break;
     case ChoiceNewGame:
     case ChoiceContinue:
-    case ChoiceCustomGame:
+    case ChoiceCustomGame: {
+      // Every game is recorded from here on. When it follows the last game
+      // closely the clock moves on first, and the next frame must not count
+      // that as time played.
+      const uint32_t skipped = GameRecorder.Begin(choice);
+      if (loopClock) {
+        loopClock->previousActive += skipped;
+        loopClock->windowStart += skipped;
+      }
       TutorialHintTable.ResetHints();
       // Without its level layouts no game can start; the game has said why
       // and the menu stays.
       if (choice == ChoiceContinue ? !BrixarGame.ContinueGame()
-                                   : !BrixarGame.NewGame(choice == ChoiceCustomGame))
+                                   : !BrixarGame.NewGame(choice == ChoiceCustomGame)) {
+        GameRecorder.Cancel();
         break;
+      }
       ScreenState = Game;
       PlayGameMusic(true);
       break;
+    }
     case ChoiceEditor:
       editor.LoadCustomLevels();
       ScreenState = Editor;
@@ -159,15 +173,33 @@ void HandleMenuChoice(int choice, LevelEditor& editor)
   }
 }
 
+// A replay asked for by the table (or the command line) starts at the end of
+// a frame; its first frame measures its step from the recorded start.
+void StartReplay(FrameClock& clock)
+{
+  uint32_t start = 0;
+  if (!ReplayPlayer.Start(start)) return;
+  clock.previousActive = start;
+  clock.windowStart = start;
+  clock.framesInWindow = 0;
+}
+
 // The frame loop; returns the number of the frame that ended it.
 int RunFrameLoop()
 {
   LevelEditor editor;
   FrameClock clock;
+  loopClock = &clock;
+  if (ReplayPlayer.pending) StartReplay(clock);
   int frame = 0;
   for (;; ++frame) {
     BeginScriptFrame(frame);
-    if (AutoplayActive) DrivePilot();
+    // While a replay plays it has the input; the viewer's only leaves it.
+    ReplayPlayer.StartFrame();
+    const bool hold = ReplayPlayer.holdFrame;
+    ReplayPlayer.holdFrame = false;
+    GameRecorder.StartFrame();
+    if (AutoplayActive && !ReplayPlayer.active) DrivePilot();
     if (PumpInput() || ScreenState == Quit) {
       // A window close or a quit key in the editor keeps the session's edits.
       if (ScreenState == Editor) editor.SaveCustomLevels();
@@ -179,12 +211,18 @@ int RunFrameLoop()
     uint32_t sleep = 0;
     if (AppActive) {
       FrameScale = clock.ActiveFrame(t);
-      HandleVolumeKeys();
-      DispatchScreen(editor);
-      if (WentDown(SDLK_f)) ShowFps = !ShowFps;
+      // The frame after a replay ended only takes in the viewer's keys, so
+      // the Escape that left it does not also leave the table.
+      if (!hold) {
+        HandleVolumeKeys();
+        DispatchScreen(editor);
+        if (WentDown(SDLK_f)) ShowFps = !ShowFps;
+      }
+      if (ReplayPlayer.pending) StartReplay(clock);
       if (MenuPointerShown) DrawSprite(MouseX - 8, MouseY, Images[ImgCursor].get(), nullptr);
       if (ShowFps) FontSmall.DrawNumber(static_cast<int>(clock.fps), 5, 5, AlignRight);  // 5 from the right edge
-      if (WentDown(SDLK_F12)) SaveScreenshot();
+      // A replayed F12 is the recorded player's, not the viewer's.
+      if (WentDown(SDLK_F12) && !hold && !ReplayPlayer.active) SaveScreenshot();
       PresentFrame();
       sleep = SleepAfterFrame(t, GetTicks());
     } else {
@@ -195,8 +233,12 @@ int RunFrameLoop()
       PresentFrame();
       sleep = 200;
     }
-    Delay(sleep);
+    if (ReplayPlayer.active && ReplayPlayer.paced)
+      ReplayPlayer.Pace();
+    else
+      Delay(sleep);
   }
+  loopClock = nullptr;
   return frame;
 }
 
@@ -288,6 +330,7 @@ ShellOptions ParseCommandLine(int argc, char** argv)
     if (std::strcmp(arg, "--script") == 0) file = &options.scriptPath;
     if (std::strcmp(arg, "--record") == 0) file = &options.recordPath;
     if (std::strcmp(arg, "--dump") == 0) file = &options.dumpPath;
+    if (std::strcmp(arg, "--replay") == 0) file = &options.replayPath;
     if (file) {
       if (i + 1 >= argc) {
         options.error = std::string(arg) + " needs a file name";
@@ -384,6 +427,10 @@ void HandleVolumeKeys()
 
 void DispatchScreen(LevelEditor& editor)
 {
+  // The frames that run the game's objects: the next game starts clean after
+  // the last of them.
+  if (ScreenState == Game || ScreenState == Editor || (ScreenState == Menu && MainMenu.screen == HelpScreen))
+    GameRecorder.NoteObjectsRan();
   switch (ScreenState) {
     case Intro:
       if (RunIntro()) ScreenState = Menu;
@@ -393,6 +440,14 @@ void DispatchScreen(LevelEditor& editor)
       break;
     case Game:
       if (BrixarGame.GameTick()) {
+        int32_t score = 0, level = 0;
+        BrixarGame.GetResult(score, level);
+        // A replay ends with its game and never enters the table again.
+        if (ReplayPlayer.active) {
+          ReplayPlayer.GameEnded(score, level);
+          break;
+        }
+        GameRecorder.Finish(score, level);
         PlayMenuMusic();
         ScreenState = Result;
       }
@@ -464,10 +519,11 @@ int RunShell(int argc, char** argv)
     if (!Script.Load(options.scriptPath)) return 2;
     StartScriptedPlatform();
   }
-  if (!options.recordPath.empty()) {
-    StartRecordingPlatform();
-    if (!Recorder.Open(options.recordPath)) return 2;
-  }
+  // A live run latches its clock once a frame, so that every game in it
+  // can be replayed; a scripted run keeps its virtual clock.
+  if (!scripted) StartRecordingPlatform();
+  WatchRecordedInput();
+  if (!options.recordPath.empty() && !Recorder.Open(options.recordPath)) return 2;
 
   if (!OpenPack(program)) return -1;
 
@@ -498,7 +554,22 @@ int RunShell(int argc, char** argv)
   CreateKeyArrays(numKeys);
   FrameScale = 1.0;
 
+  int exitCode = 0;
+  if (!options.replayPath.empty()) {
+    ReplayPlayer.fromCommandLine = true;
+    if (ReplayPlayer.Load(options.replayPath)) {
+      ReplayPlayer.pending = true;
+    } else {
+      // Refused: the run ends at once, through the ordinary shutdown.
+      ScreenState = Quit;
+      exitCode = 2;
+    }
+  }
+
   int lastFrame = RunFrameLoop();
+  // A quit in the middle of a replay gives the viewer's state back first.
+  ReplayPlayer.Stop();
+  if (exitCode == 0 && ReplayPlayer.fromCommandLine && ReplayPlayer.wentAstray) exitCode = 3;
 
   if (!options.dumpPath.empty()) WriteDump(options.dumpPath, lastFrame);
   Recorder.Close();
@@ -514,5 +585,5 @@ int RunShell(int argc, char** argv)
     OpenJoystick = nullptr;
   }
   std::fflush(stdout);
-  return 0;
+  return exitCode;
 }

@@ -15,6 +15,7 @@ struct ShellOptions {
   std::string dumpPath;    // --dump FILE: state summary when the loop ends
   bool saveFiles = false;  // --save-files: a scripted run writes the player files too
   bool autoplay = false;   // --autoplay: the demo pilot plays
+  std::string replayPath;  // --replay FILE: plays a kept game, then ends
   std::string error;       // an option without its file name
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/GameRecording.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -20,6 +21,9 @@ constexpr int EnterKey = 13;
 constexpr int BackspaceKey = 8;
 constexpr uint32_t CursorBlinkMs = 500;
 constexpr int ConfirmIcon = 6;
+constexpr int FirstRowY = 150;
+constexpr int RowHeight = 20;
+constexpr uint32_t RefusalShownMs = 4000;
 
 // One name field holds its zero terminator too.
 constexpr size_t MaxNameLength = sizeof(HighScoreEntry::name) - 1;
@@ -79,6 +83,7 @@ void NameEntryFrame(CMainMenu& menu, HighScoreEntry& entry, int y)
     if (!menu.nameBuffer.empty()) {
       StoreName(entry, menu.nameBuffer);
       menu.nameBuffer = FieldText(entry);
+      GameRecorder.Rename(NewEntryIndex, entry.name);
     } else {
       // The entry is already "Anonymous"; the next name entry offers it.
       menu.nameBuffer = "Anonymous";
@@ -112,14 +117,23 @@ void CMainMenu::HighScoreFrame()
   FontBig.DrawText(100, 110, "SCORE", AlignRight);
   FontBig.DrawText(20, 110, "LEV", AlignRight);
 
+  // Outside the name entry, the row under the pointer lights up when its
+  // game was kept, and a click on it plays the game back.
+  int watchRow = -1;
+  if (!nameEntryActive && MouseX >= 20 && MouseX < 620 && MouseY >= FirstRowY &&
+      MouseY < FirstRowY + RowHeight * HighScoreCount) {
+    watchRow = (MouseY - FirstRowY) / RowHeight;
+    if (!ReplayPlayer.EntryHasReplay(watchRow)) watchRow = -1;
+  }
+
   for (int i = 0; i < HighScoreCount; ++i) {
-    const int y = 150 + 20 * i;
+    const int y = FirstRowY + RowHeight * i;
     HighScoreEntry& entry = HighScoreTable[i];
     FontBig.DrawNumber(i + 1, 20, y, AlignLeft);
     if (i == NewEntryIndex && nameEntryActive)
       NameEntryFrame(*this, entry, y);
     else
-      (i == NewEntryIndex ? FontSmall2 : FontSmall).DrawText(60, y, FieldText(entry).c_str(), AlignLeft);
+      (i == NewEntryIndex || i == watchRow ? FontSmall2 : FontSmall).DrawText(60, y, FieldText(entry).c_str(), AlignLeft);
     FontBig.DrawNumber(entry.score, 100, y, AlignRight);
     // Levels are kept from 0 and shown from 1; widened for the largest a file can hold.
     char level[24];
@@ -128,6 +142,17 @@ void CMainMenu::HighScoreFrame()
   }
 
   if (nameEntryActive) return;
+
+  const bool refused = !ReplayPlayer.refusal.empty() && GetTicks() - ReplayPlayer.refusalTime < RefusalShownMs;
+  if (refused)
+    FontSmall.DrawText(0, 400, ReplayPlayer.refusal.c_str(), AlignCentre);
+  else if (watchRow >= 0)
+    FontSmall.DrawText(0, 400, "Click to watch this game again", AlignCentre);
+  if (watchRow >= 0 && LeftButton) {
+    LeftButton = false;
+    ReplayPlayer.Request(watchRow);
+  }
+
   if (MenuButton(258, 430, ConfirmIcon) && LeftButton) {
     LeftButton = false;
     screen = TopMenu;

@@ -95,13 +95,32 @@ bool CBrixarGame::RestoreSavedGame()
   SavedGame saved;
   if (!ReadSavedGame(SavedGamePath(), saved, !AutoUseBonuses)) return false;
   const SaveHeader& header = saved.header;
-  level = header.level;
-  score = header.score;
-  lives = header.lives;
-  pointsToNextLife = header.pointsToNextLife;
+  // The figures are kept within a billion of zero: far beyond any real game,
+  // and far enough from the ends of an int that the sums the game goes on
+  // with (the next level, points, lives) cannot overflow.
+  constexpr int32_t FigureLimit = 1000000000;
+  auto figure = [](int32_t v) { return v < -FigureLimit ? -FigureLimit : v > FigureLimit ? FigureLimit : v; };
+  level = figure(header.level);
+  score = figure(header.score);
+  lives = figure(header.lives);
+  pointsToNextLife = figure(header.pointsToNextLife);
   levelKind = header.levelKind;
   customLevels = header.levelSet == CustomLevelSet;
-  for (const auto& record : saved.bricks) bricks.push_back(DecodeBrick(record.data()));
+  // A damaged record must not reach the drawing and motion code, which turn
+  // positions into whole pixels and flashes into sheet rectangles: a brick
+  // that is not on the screen is left out, a flash outside the sheet is
+  // dropped, and hits below -1 (never written by the game) count as none left.
+  for (const auto& record : saved.bricks) {
+    Brick brick = DecodeBrick(record.data());
+    if (!(brick.x >= 0.0 && brick.x <= 640.0 && brick.y >= 0.0 && brick.y <= 480.0)) continue;
+    if (brick.flashColumn < -1 || brick.flashColumn > 1 ||
+        (brick.flashColumn != -1 && (brick.flashFrame < 0 || brick.flashFrame > 9))) {
+      brick.flashColumn = -1;
+      brick.flashFrame = 0;
+    }
+    if (brick.hits < -1) brick.hits = -1;
+    bricks.push_back(brick);
+  }
   // The saved stack replaces whatever the last game left on it.
   Bonuses.ClearBonuses(true);
   if (!AutoUseBonuses)

@@ -1,6 +1,7 @@
 // The level's background picture with its small animations, and the HUD over it.
 #include <cstdio>
 
+#include "app/GameRecording.h"
 #include "app/Platform.h"
 #include "game/BrixarGame.h"
 #include "media/MyString.h"
@@ -145,4 +146,8 @@ void CBrixarGame::DrawHud()
     snprintf(text, sizeof(text), "%d:%02d", levelTimer / 60, levelTimer % 60);
     FontSmall.DrawText(5, 10, text, AlignRight);
   }
+
+  // A game being watched again says so, and whose it is, below the field
+  // where nothing moves.
+  if (!ReplayMarkText.empty()) FontSmall2.DrawText(12, 455, ReplayMarkText.c_str(), AlignLeft);
 }

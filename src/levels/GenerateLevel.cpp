@@ -22,6 +22,10 @@ constexpr int MirroredRows = 5;
 constexpr int CompositionIterations = 100;
 // Cell values above the last brick kind make no brick.
 constexpr int LastBrickKind = 90;
+// The records of a custom levels file that count. Empty records are walked
+// one by one at a level start, so a file of gigabytes of zeros would stall
+// the game for minutes; the editor never writes a tenth of this many.
+constexpr long MaxCustomRecords = 65536;
 
 uint8_t& Cell(LevelGrid& grid, int column, int row) { return grid[column * FieldRows + row]; }
 
@@ -71,7 +75,7 @@ public:
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     // Shorter than one record is as good as no file: there is no record to
     // take the level number modulo.
-    if (size >= FieldCells) count = static_cast<int>(std::min<long>(size / FieldCells, INT_MAX - 1));
+    if (size >= FieldCells) count = static_cast<int>(std::min<long>(size / FieldCells, MaxCustomRecords));
   }
   ~CustomLevelsFile()
   {

@@ -1,0 +1,258 @@
+#!/bin/bash
+# Every high score keeps its game. One headless run: the demo pilot plays two
+# games (the second one soon after the first, so the clock is moved on for a
+# clean start), both enter the table with their replays, the table plays the
+# top one back in the game screen (the same game frame for frame, checked
+# half-way through against the original) and the second one is left with
+# Escape. Then: both replays played from the command line in a fresh folder
+# reach their games' exact state; a continued game takes its saved game
+# along; a damaged replay is refused and the table still plays the other;
+# a cut-short copy is refused on the command line; the committed replay
+# still reaches its recorded score under the current rules.
+# Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
+set -u
+BUILD=$1
+GAME=$2
+SOURCE=${BRIXAR_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+WORK=$(mktemp -d /tmp/brixar-replay-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+# SHOTS=DIR keeps the screenshots for a look.
+SHOTS=${SHOTS:-$WORK}
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+value() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
+expect() {
+  local got
+  got=$(value "$1" "$2")
+  [ "$got" = "$3" ] || fail "$(basename "$1"): $2 is '$got', expected '$3'"
+}
+# The game's own lines of a state summary.
+game_lines() { sed -n '/^laserStopX /,/^HintQueue /p' "$1"; }
+# The same without the absolute time of the last brick hit, which only agrees
+# when a replay can start at its recorded time (not inside a run that is
+# already past it).
+relative_lines() { game_lines "$1" | grep -v '^lastHitTime '; }
+
+run() {  # run NAME HOME ARGS... (exit code in $rc)
+  local name=$1 home=$2
+  shift 2
+  mkdir -p "$home/.brixar"
+  (cd "$BUILD" && HOME=$home SDL_AUDIODRIVER=none timeout -k 5 240 "$GAME" -w "$@" >"$WORK/$name.out" 2>&1)
+  rc=$?
+}
+
+# Game 1 starts in frame 21, game 2 in frame 956; the table plays its top
+# entry from frame 1940 and the second one from frame 3011. A summary at the
+# start of frame F shows frame F-1, so start + 501 shows game frame 500.
+cat >"$WORK/run.txt" <<SCRIPT
+0 seed 7
+3 down left
+4 up left
+10 mouse 300 245
+13 down left
+14 up left
+20 mouse 300 160
+21 down left
+22 up left
+23 autoplay on
+522 dump $WORK/game1-500.dump
+900 autoplay off
+902 key escape
+903 keyup escape
+905 mouse 230 285
+906 down left
+907 up left
+910 key escape
+911 keyup escape
+915 key a
+916 keyup a
+917 key n
+918 keyup n
+919 key n
+920 keyup n
+912 dump $WORK/game1-over.dump
+922 key return
+923 keyup return
+930 dump $WORK/game1.dump
+935 mouse 300 440
+936 down left
+937 up left
+945 mouse 300 245
+946 down left
+947 up left
+955 mouse 300 160
+956 down left
+957 up left
+957 dump $WORK/game2-start.dump
+958 autoplay on
+1457 dump $WORK/game2-500.dump
+1900 autoplay off
+1902 key escape
+1903 keyup escape
+1905 mouse 230 285
+1906 down left
+1907 up left
+1910 key escape
+1911 keyup escape
+1915 key b
+1916 keyup b
+1917 key o
+1918 keyup o
+1919 key b
+1920 keyup b
+1922 key return
+1923 keyup return
+1930 dump $WORK/game2.dump
+1934 mouse 300 158
+1936 shot $SHOTS/table.png
+1940 down left
+1941 up left
+2200 shot $SHOTS/watching.png
+2441 dump $WORK/watch-500.dump
+3000 shot $SHOTS/watched.png
+3001 dump $WORK/watched.dump
+3010 mouse 300 178
+3011 down left
+3012 up left
+3090 shot $SHOTS/second.png
+3100 key escape
+3101 keyup escape
+3105 shot $SHOTS/escaped.png
+3106 dump $WORK/escaped.dump
+3107 quit
+SCRIPT
+
+HOME_A=$WORK/a
+run session "$HOME_A" --script "$WORK/run.txt" --save-files --record "$WORK/session.rec" --dump "$WORK/session.dump"
+[ $rc -eq 0 ] || { fail "the session ended with code $rc"; tail -20 "$WORK/session.out"; }
+REPLAYS=$HOME_A/.brixar/replays
+for n in 01 02; do
+  [ -s "$REPLAYS/score-$n.replay" ] || fail "no replay kept for rank $n"
+done
+[ -e "$REPLAYS/score-03.replay" ] && fail "a replay for a rank without a game"
+# Game 2 started 45 frames after game 1's last frame: its clock was moved on
+# to the clean-start gap of 6 s.
+gap=$(( $(value "$WORK/game2-start.dump" Ticks) - $(value "$WORK/game1-over.dump" Ticks) ))
+[ "$gap" -eq 6000 ] || fail "the second game started $gap ms after the first ended, not 6000"
+
+# Which game the table's top entry is, by the name the table plays (the
+# second name entry starts with the first name, as typing does).
+watched=$(sed -n 's/^Playing the replay of \([a-z]*\): .*/\1/p' "$WORK/session.out" | head -n 1)
+case $watched in
+  ann) original=game1 ;;
+  annbob) original=game2 ;;
+  *) fail "the table did not play its top entry ('$watched')"; original=game1 ;;
+esac
+grep -q "^Replay played to its end: score $(value "$WORK/$original.dump" score)," "$WORK/session.out" ||
+  fail "the watched replay did not reach its game's score"
+# Half-way through, the watched game is where the original was (the clock is
+# a later one inside a run, so the absolute time of the last hit differs).
+diff -u <(relative_lines "$WORK/$original-500.dump") <(relative_lines "$WORK/watch-500.dump") ||
+  fail "the watched game differs from the original at frame 500"
+# Back at the table, with the run's own random state and carried state.
+for dump in watched escaped; do
+  expect "$WORK/$dump.dump" ScreenState 1
+  expect "$WORK/$dump.dump" MenuScreen 2
+  for name in GameRandomState kamikazeCountdown score level statsLevel TutorialHints AutoUseBonuses; do
+    expect "$WORK/$dump.dump" $name "$(value "$WORK/game2.dump" $name)"
+  done
+done
+# Started at the end of frame 3011, left at the start of frame 3100.
+grep -q "^Replay left at frame 88 of " "$WORK/session.out" || fail "Escape did not leave the second replay"
+
+# The whole session, recorded, replays alike: the clock moved on where the
+# games started and the watching of the table's replays included.
+grep -q "^21 skip " "$WORK/session.rec" || fail "the session recording does not move the clock at the first game"
+run again "$WORK/again" --script "$WORK/session.rec" --save-files --dump "$WORK/again.dump"
+diff -u "$WORK/session.dump" "$WORK/again.dump" || fail "the recorded session ends differently"
+
+# Both replays from the command line, in a folder of their own: the exact
+# state their games ended in.
+for n in 01 02; do
+  run replay$n "$WORK/fresh$n" --replay "$REPLAYS/score-$n.replay" --script /dev/null --dump "$WORK/replay$n.dump"
+  [ $rc -eq 0 ] || { fail "replay $n ended with code $rc"; tail -5 "$WORK/replay$n.out"; }
+  score=$(value "$WORK/replay$n.dump" score)
+  for game in game1 game2; do
+    [ "$(value "$WORK/$game.dump" score)" = "$score" ] && original=$game
+  done
+  diff -u <(game_lines "$WORK/$original.dump") <(game_lines "$WORK/replay$n.dump") ||
+    fail "replay $n does not end where $original ended"
+done
+
+# A continued game: the saved game it started from travels with its replay.
+HOME_C=$WORK/c
+mkdir -p "$HOME_C/.brixar"
+cp "$SOURCE/tests/fixtures/save" "$HOME_C/.brixar/save"
+cat >"$WORK/continue.txt" <<SCRIPT
+0 seed 2
+3 down left
+4 up left
+10 mouse 300 245
+13 down left
+14 up left
+20 mouse 300 190
+21 down left
+22 up left
+23 autoplay on
+500 autoplay off
+502 key escape
+503 keyup escape
+505 mouse 230 285
+506 down left
+507 up left
+510 key escape
+511 keyup escape
+520 dump $WORK/continued.dump
+521 quit
+SCRIPT
+run continued "$HOME_C" --script "$WORK/continue.txt" --save-files
+[ "$(value "$WORK/continued.dump" customLevels)" = 1 ] || fail "the fixture's saved game was not continued"
+run replay-continued "$WORK/fresh-c" --replay "$HOME_C/.brixar/replays/score-01.replay" --script /dev/null \
+  --dump "$WORK/replay-continued.dump"
+[ $rc -eq 0 ] || { fail "the continued game's replay ended with code $rc"; tail -5 "$WORK/replay-continued.out"; }
+diff -u <(game_lines "$WORK/continued.dump") <(game_lines "$WORK/replay-continued.dump") ||
+  fail "the continued game's replay ends elsewhere"
+
+# A damaged replay is refused with a line; the table still plays the other.
+cp "$REPLAYS/score-01.replay" "$WORK/whole.replay"
+printf '\x55' | dd of="$REPLAYS/score-02.replay" bs=1 seek=200 conv=notrunc status=none
+cat >"$WORK/damaged.txt" <<SCRIPT
+0 seed 1
+3 down left
+4 up left
+10 mouse 300 270
+13 down left
+14 up left
+20 mouse 300 178
+21 down left
+22 up left
+30 shot $SHOTS/refused.png
+30 dump $WORK/refused.dump
+40 mouse 300 158
+41 down left
+42 up left
+100 dump $WORK/replaying.dump
+101 quit
+SCRIPT
+run damaged "$HOME_A" --script "$WORK/damaged.txt"
+grep -q "^Replay '.*score-02.replay' refused: it is damaged\.$" "$WORK/damaged.out" ||
+  fail "the damaged replay was not refused"
+expect "$WORK/refused.dump" MenuScreen 2
+expect "$WORK/refused.dump" ScreenState 1
+expect "$WORK/replaying.dump" ScreenState 2
+
+# Cut short, and the command line says so and stops.
+head -c 300 "$WORK/whole.replay" >"$WORK/short.replay"
+run short "$WORK/fresh-s" --replay "$WORK/short.replay" --script /dev/null
+[ $rc -eq 2 ] || fail "a cut-short replay ended with code $rc, not 2"
+grep -q "refused: it is cut short\.$" "$WORK/short.out" || fail "the cut-short replay was not refused"
+
+# The committed replay (a second game of its run) still plays to its
+# recorded score: a change of the rules that breaks it must bump the rules
+# version and record it again (scripts/record-replay.sh).
+run committed "$WORK/fresh-f" --replay "$SOURCE/tests/fixtures/replays/second_game.replay" --script /dev/null
+[ $rc -eq 0 ] || { fail "the committed replay ended with code $rc"; tail -3 "$WORK/committed.out"; }
+grep -q "^Replay played to its end: " "$WORK/committed.out" || fail "the committed replay did not reach its score"
+
+[ $failures -eq 0 ] && echo "high-score replays: all good"
+exit $failures
