@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 #   bash scripts/test.sh        release build in build/
-#   bash scripts/test.sh asan   debug build with AddressSanitizer and UBSan in build-asan/
+#   bash scripts/test.sh asan   debug build with AddressSanitizer and UBSan in build-asan/,
+#                               then short fuzz runs and a short soak
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-release}
@@ -36,6 +37,10 @@ if [ "$preset" = asan ]; then
   ctest --preset asan --timeout 600 -E '^OpenGlPresenter\.'
   ASAN_OPTIONS="strict_string_checks=1:detect_stack_use_after_return=1:detect_leaks=0" \
     ctest --preset asan --timeout 600 -R '^OpenGlPresenter\.'
+  # A short run of every fuzz target (when clang is there) and a short soak
+  # through every screen; scripts/fuzz.sh and scripts/soak.sh run them long.
+  bash scripts/fuzz.sh 5
+  bash scripts/soak.sh 20000 build-asan
 else
   ctest --preset "$preset"
 fi

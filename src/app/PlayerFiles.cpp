@@ -166,44 +166,48 @@ void DecodeSettings(const uint8_t* data, size_t length)
 namespace {
 
 // The pid of a writer's temporary file "<name>.tmp-<pid>" for one of the
-// player's files, or 0 when the name is not one.
-long TemporaryFileOwner(const char* fileName)
+// player's files (in the replays folder: for a replay), or 0 when the name
+// is not one.
+long TemporaryFileOwner(const char* fileName, bool replaysFolder)
 {
   static const char* const PlayerFileNames[] = {"config", "scores", "save", "customlevels"};
-  for (const char* base : PlayerFileNames) {
-    const size_t length = std::strlen(base);
-    if (std::strncmp(fileName, base, length) != 0 || std::strncmp(fileName + length, ".tmp-", 5) != 0)
-      continue;
-    const char* digits = fileName + length + 5;
-    const size_t count = std::strlen(digits);
-    if (count == 0 || count > 9 || std::strspn(digits, "0123456789") != count) return 0;
-    return std::strtol(digits, nullptr, 10);
+  const char* mark = std::strstr(fileName, ".tmp-");
+  if (!mark) return 0;
+  const std::string base(fileName, static_cast<size_t>(mark - fileName));
+  bool known = false;
+  if (replaysFolder) {
+    known = base.size() > 7 && base.compare(base.size() - 7, 7, ".replay") == 0;
+  } else {
+    for (const char* name : PlayerFileNames) known = known || base == name;
   }
-  return 0;
+  const char* digits = mark + 5;
+  const size_t count = std::strlen(digits);
+  if (!known || count == 0 || count > 9 || std::strspn(digits, "0123456789") != count) return 0;
+  return std::strtol(digits, nullptr, 10);
 }
 
 // A writer killed between creating its temporary file and the rename leaves
 // the temporary file behind. One whose process is gone (or that carried this
 // process's own pid, since nothing here has written yet) is removed; a file
 // of another running game is its own business.
-void RemoveStaleTemporaryFiles()
+void RemoveStaleTemporaryFiles(const std::string& folder, bool replaysFolder)
 {
-  DIR* dir = ::opendir(UserDir.c_str());
+  DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
-    const long owner = TemporaryFileOwner(entry->d_name);
+    const long owner = TemporaryFileOwner(entry->d_name, replaysFolder);
     if (owner <= 0) continue;
     const bool gone = ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
     if (gone || owner == static_cast<long>(::getpid())) stale.push_back(entry->d_name);
   }
   ::closedir(dir);
   for (const std::string& name : stale) {
-    const std::string path = UserDir + name;
+    const std::string path = folder + name;
     struct stat info;
     // Only plain files: whatever else carries such a name is not ours.
     if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
-      std::printf("Removed '%s' left by an interrupted write.\n", name.c_str());
+      std::printf("Removed '%s' left by an interrupted write.\n", path.c_str());
   }
 }
 
@@ -212,7 +216,8 @@ void RemoveStaleTemporaryFiles()
 void LoadPlayerFiles()
 {
   MakeDirectories(UserDir);
-  RemoveStaleTemporaryFiles();
+  RemoveStaleTemporaryFiles(UserDir, false);
+  RemoveStaleTemporaryFiles(UserDir + "replays/", true);
 
   uint8_t settings[SettingsFileSize];
   long got = ReadFilePrefix(SettingsFilePath(), settings, sizeof settings);
