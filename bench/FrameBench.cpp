@@ -1,8 +1,18 @@
-// Measures what one real top-menu frame and one dimmed frame cost on the
-// software path under the dummy driver, next to the floor: a bare SDL loop
-// that makes exactly the blits the game's frame made (recorded from it) with
-// plain SDL_BlitSurface calls. The ratio is what the engine's own work (menu
-// logic, text layout, the scroller's wave) costs on top of the blitting.
+// Measures what one real top-menu frame, one dimmed frame and the game's
+// heaviest frame cost on the software path under the dummy driver, four ways:
+//   cached   - the frame as the game runs it: the backdrop only put back
+//              where the last frame drew over it, only changed rows presented;
+//   whole    - the same frame drawn and presented whole (FrameCaching off);
+//   floor    - the bare floor: exactly the blits the game's frame made
+//              (recorded from it) replayed through the game's own DrawSprite,
+//              whole, with nothing of the game's logic around them;
+//   SDL      - the same blits with plain SDL_BlitSurface calls and SDL_Flip,
+//              as the game drew and presented before it blended by itself.
+// whole / floor is what the engine's own work (menu logic, text layout, the
+// scroller's wave) costs on top of the blitting; cached / SDL what a frame
+// costs now against plain SDL. Then the same in a 2x window, where the game
+// scales its changed rows itself and SDL_Flip has the compatibility layer
+// stretch the whole frame.
 //
 //   brixar-bench-frames [PACK] [FRAMES]
 //
@@ -71,25 +81,23 @@ void RecordBlit(int x, int y, SDL_Surface* image, const SDL_Rect* source)
   recording->push_back(b);
 }
 
-// Frame k of the engine and frame k of the floor take turns, so a busy
-// machine slows both alike; the first frames warm the caches up.
-std::pair<double, double> MedianMicros(int frames, const std::function<void(int)>& engine,
-                                       const std::function<void(int)>& floor)
+// Frame k of every way takes its turn before frame k + 1 of any, so a busy
+// machine slows all alike; the first frames warm the caches up.
+std::vector<double> MedianMicros(int frames, const std::vector<std::function<void(int)>>& ways)
 {
-  std::vector<double> timesA, timesB;
-  timesA.reserve(frames);
-  timesB.reserve(frames);
+  std::vector<std::vector<double>> times(ways.size());
+  for (auto& t : times) t.reserve(frames);
   for (int k = 0; k < WarmUpFrames + frames; ++k) {
-    double start = CpuMicros();
-    engine(k);
-    double middle = CpuMicros();
-    floor(k);
-    double end = CpuMicros();
-    if (k < WarmUpFrames) continue;
-    timesA.push_back(middle - start);
-    timesB.push_back(end - middle);
+    for (size_t w = 0; w < ways.size(); ++w) {
+      double start = CpuMicros();
+      ways[w](k);
+      double end = CpuMicros();
+      if (k >= WarmUpFrames) times[w].push_back(end - start);
+    }
   }
-  return {Median(timesA), Median(timesB)};
+  std::vector<double> medians;
+  for (auto& t : times) medians.push_back(Median(t));
+  return medians;
 }
 
 SurfacePtr Generated(int w, int h, Uint8 alpha)
@@ -126,10 +134,13 @@ void GameFrame(bool dimmed)
   PresentFrame();
 }
 
-std::vector<Frame> RecordFrames(bool dimmed, int count)
+// Records count frames from where the scroller is; places, when given,
+// gets the scroller's place before each of them.
+std::vector<Frame> RecordFrames(bool dimmed, int count, std::vector<ScrollerPlace>* places = nullptr)
 {
   std::vector<Frame> frames(count);
   for (Frame& f : frames) {
+    if (places) places->push_back(SaveScroller());
     f.reserve(2048);
     recording = &f;
     DrawSpriteHook = RecordBlit;
@@ -139,7 +150,7 @@ std::vector<Frame> RecordFrames(bool dimmed, int count)
   return frames;
 }
 
-void Replay(const Frame& frame)
+void ReplayWithSdl(const Frame& frame)
 {
   for (const Blit& b : frame) {
     SDL_Rect dst = {b.x, b.y, 0, 0};
@@ -147,6 +158,22 @@ void Replay(const Frame& frame)
     SDL_BlitSurface(b.image, b.whole ? nullptr : &src, ScreenSurface, &dst);
   }
   SDL_Flip(ScreenSurface);
+}
+
+void ReplayWithOwnBlits(const Frame& frame)
+{
+  FrameCaching = false;
+  for (const Blit& b : frame) DrawSprite(b.x, b.y, b.image, b.whole ? nullptr : &b.source);
+  PresentFrame();
+  FrameCaching = true;
+}
+
+// The game's frame drawn and presented whole.
+template <typename F> void Whole(F frame)
+{
+  FrameCaching = false;
+  frame();
+  FrameCaching = true;
 }
 
 // ---------------------------------------------------------------- the game's heaviest frame
@@ -288,13 +315,26 @@ void GameSceneFrame(const GameScene& scene, bool dimmed)
 }
 
 struct FrameCost {
-  double engine, floor;
+  double cached, whole, floor, sdl;
   double blitsPerFrame;
   bool sameAgain;
 };
 
+// Every way draws frame k in turn k: frame(k) makes the engine's frame k.
+FrameCost Timed(int frames, const std::vector<Frame>& recorded, const std::function<void(int)>& frame)
+{
+  double blits = 0;
+  for (const Frame& f : recorded) blits += static_cast<double>(f.size());
+  const std::vector<double> m = MedianMicros(
+      frames, {[&](int k) { frame(k); }, [&](int k) { Whole([&] { frame(k); }); },
+               [&recorded](int k) { ReplayWithOwnBlits(recorded[k]); }, [&recorded](int k) { ReplayWithSdl(recorded[k]); }});
+  return {m[0], m[1], m[2], m[3], blits / static_cast<double>(recorded.size()), true};
+}
+
 FrameCost MeasureGame(const GameScene& scene, bool dimmed, int frames)
 {
+  // Each way draws the same scene once per turn: a turn of four frames needs
+  // four recorded frames, all alike.
   const int total = WarmUpFrames + frames;
   std::vector<Frame> recorded(total);
   for (Frame& f : recorded) {
@@ -306,20 +346,19 @@ FrameCost MeasureGame(const GameScene& scene, bool dimmed, int frames)
   }
   bool same = true;
   for (int k = 1; k < total && same; ++k) same = recorded[k].size() == recorded[0].size();
-  double blits = 0;
-  for (const Frame& f : recorded) blits += static_cast<double>(f.size());
-  const auto [engine, floor] = MedianMicros(
-      frames, [&](int) { GameSceneFrame(scene, dimmed); }, [&recorded](int k) { Replay(recorded[k]); });
-  return {engine, floor, blits / total, same};
+  FrameCost cost = Timed(frames, recorded, [&](int) { GameSceneFrame(scene, dimmed); });
+  cost.sameAgain = same;
+  return cost;
 }
 
 FrameCost Measure(bool dimmed, int frames, const ScrollerPlace& start)
 {
   const int total = WarmUpFrames + frames;
   RestoreScroller(start);
-  const std::vector<Frame> recorded = RecordFrames(dimmed, total);
-  // From the same place the frames come out the same: the floor replays
-  // exactly what the timed engine frame draws.
+  std::vector<ScrollerPlace> places;
+  const std::vector<Frame> recorded = RecordFrames(dimmed, total, &places);
+  // From the same place the frames come out the same: the floors replay
+  // exactly what the timed engine frames draw, each way frame k in turn k.
   RestoreScroller(start);
   const std::vector<Frame> again = RecordFrames(dimmed, 3);
   bool same = true;
@@ -329,13 +368,25 @@ FrameCost Measure(bool dimmed, int frames, const ScrollerPlace& start)
       same = again[k][i].x == recorded[k][i].x && again[k][i].y == recorded[k][i].y &&
              again[k][i].image == recorded[k][i].image;
   }
-  double blits = 0;
-  for (const Frame& f : recorded) blits += static_cast<double>(f.size());
+  FrameCost cost = Timed(frames, recorded, [dimmed, &places](int k) {
+    RestoreScroller(places[k]);
+    GameFrame(dimmed);
+  });
+  cost.sameAgain = same;
+  return cost;
+}
 
-  RestoreScroller(start);
-  const auto [engine, floor] = MedianMicros(
-      frames, [dimmed](int) { GameFrame(dimmed); }, [&recorded](int k) { Replay(recorded[k]); });
-  return {engine, floor, blits / total, same};
+void PrintCost(const char* label, const FrameCost& c)
+{
+  printf("%-36s %7.3f %7.3f %7.3f %7.3f ms %6.2f %6.2f %8.1f\n", label, c.cached / 1000, c.whole / 1000,
+         c.floor / 1000, c.sdl / 1000, c.whole / c.floor, c.cached / c.sdl, c.blitsPerFrame);
+}
+
+void PrintHeading(int frames)
+{
+  printf("median CPU time over %d frames          cached   whole   floor     SDL     "
+         "whole/floor cached/SDL blits\n",
+         frames);
 }
 
 }  // namespace
@@ -388,16 +439,15 @@ int main(int argc, char** argv)
   const FrameCost menu = Measure(false, frames, start);
   const FrameCost dim = Measure(true, frames, start);
 
-  printf("\nFrame cost, software path, dummy driver, %d x %d x %d, %s%s\n", ScreenSurface->w,
+  printf("\nFrame cost, software path, dummy driver, %d x %d x %d, %s%s; %s, %s\n", ScreenSurface->w,
          ScreenSurface->h, ScreenSurface->format->BitsPerPixel,
          fromPack ? "images from the pack" : "no pack",
-         generated ? " (some images generated)" : "");
-  printf("floor = the same blits, recorded from the game's frame, replayed with SDL_BlitSurface\n");
-  printf("median CPU time over %d frames          engine      floor    ratio  blits/frame\n", frames);
-  printf("top menu (MenuFrame + pointer)       %8.3f ms %8.3f ms %7.2f %9.1f\n", menu.engine / 1000,
-         menu.floor / 1000, menu.engine / menu.floor, menu.blitsPerFrame);
-  printf("dimmed (MenuFrame + DimScreen + ptr) %8.3f ms %8.3f ms %7.2f %9.1f\n", dim.engine / 1000,
-         dim.floor / 1000, dim.engine / dim.floor, dim.blitsPerFrame);
+         generated ? " (some images generated)" : "",
+         OwnDrawingActive() ? "own blending" : "SDL blending (own blending refused)",
+         WindowPresentationActive() ? "window presenter" : "SDL_Flip");
+  PrintHeading(frames);
+  PrintCost("top menu (MenuFrame + pointer)", menu);
+  PrintCost("dimmed (MenuFrame + DimScreen + ptr)", dim);
   if (!menu.sameAgain || !dim.sameAgain)
     printf("warning: the frames did not repeat, the floor is only approximate\n");
 
@@ -408,12 +458,31 @@ int main(int argc, char** argv)
   DialogButtonHook = MenuButton;
   const FrameCost game = MeasureGame(scene, false, frames);
   const FrameCost paused = MeasureGame(scene, true, frames);
-  printf("game, heaviest frame                 %8.3f ms %8.3f ms %7.2f %9.1f\n", game.engine / 1000,
-         game.floor / 1000, game.engine / game.floor, game.blitsPerFrame);
-  printf("game, same frame under the pause     %8.3f ms %8.3f ms %7.2f %9.1f\n", paused.engine / 1000,
-         paused.floor / 1000, paused.engine / paused.floor, paused.blitsPerFrame);
+  PrintCost("game, heaviest frame", game);
+  PrintCost("game, same frame under the pause", paused);
   if (!game.sameAgain || !paused.sameAgain)
     printf("warning: the game frames did not repeat, the floor is only approximate\n");
+
+  // The same in a 2x window: the compatibility layer makes the window twice
+  // the size; the game scales its changed rows into it, SDL_Flip has the
+  // layer stretch the whole frame.
+  setenv("SDL12COMPAT_WINDOW_SCALING", "2", 1);
+  ScreenSurface = SDL_SetVideoMode(640, 480, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+  if (!ScreenSurface) {
+    printf("no 2x window: %s\n", SDL_GetError());
+  } else {
+    MainMenu.screen = TopMenu;
+    for (int k = 0; k < 10; ++k) GameFrame(false);
+    const FrameCost menu2 = Measure(false, frames, start);
+    MainMenu.screen = TopMenu;
+    const FrameCost game2 = MeasureGame(scene, false, frames);
+    printf("\n2x window, %s\n", WindowPresentationActive() ? "window presenter scaling by itself" : "SDL_Flip");
+    PrintHeading(frames);
+    PrintCost("top menu, 2x window", menu2);
+    PrintCost("game, heaviest frame, 2x window", game2);
+    printf("2x against 1x: top menu %.2f, heaviest game frame %.2f (cached)\n", menu2.cached / menu.cached,
+           game2.cached / game.cached);
+  }
 
   FreeImages();
   FreeKeyArrays();

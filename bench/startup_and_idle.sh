@@ -3,14 +3,16 @@
 #
 #   bench/startup_and_idle.sh [BUILD_DIR] [RUNS]
 #
-# Start-up: wall time from process start to the exit of a scripted run that
-# presents frame 0 and quits at the start of frame 1 (so it also holds the
-# shut-down; an upper bound of start to first presented frame), median of
-# RUNS runs (default 5): under the dummy driver, and under a virtual X server
-# in software (-s) and OpenGL (-g) mode.
+# Start-up: wall time from the exec to the first presented frame (the game
+# writes the wall clock of its first PresentFrame where
+# BRIXAR_FIRST_FRAME_MARK says) of a scripted run that presents frame 0 and
+# quits at the start of frame 1, median of RUNS runs (default 5): under the
+# dummy driver, and under a virtual X server in software (-s) and OpenGL (-g)
+# mode.
 # Idle: the CPU share of one core the process takes while the top menu idles
 # (pointer still, intro clicked away) under the virtual X server, from
-# utime+stime in /proc/PID/stat over 10 s, in both modes.
+# utime+stime in /proc/PID/stat over 10 s starting 16 s after the click, when
+# the tip scroller has long filled the screen, in both modes.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:-$HERE/../build}" && pwd)
@@ -41,18 +43,20 @@ X_DISPLAY=:$(cat "$WORK/display")
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
-# startup LABEL DRIVER ARGS...: median start-to-exit time in ms
+# startup LABEL DRIVER ARGS...: median time from exec to the first presented frame in ms
 startup() {
   local label=$1 driver=$2
   shift 2
-  local times=() t0 t1
+  local times=() t0
   for _ in $(seq "$RUNS"); do
+    rm -f "$WORK/mark"
     t0=$(now_us)
     (cd "$BUILD" && HOME=$WORK/home DISPLAY=$X_DISPLAY SDL_VIDEODRIVER=$driver SDL_AUDIODRIVER=dummy \
-      exec timeout 60 "$GAME" "$@" --script "$WORK/quit.txt" >"$WORK/startup.out" 2>&1) ||
+      BRIXAR_FIRST_FRAME_MARK=$WORK/mark exec timeout 60 "$GAME" "$@" --script "$WORK/quit.txt" \
+      >"$WORK/startup.out" 2>&1) ||
       { echo "$label: the run failed"; tail -5 "$WORK/startup.out"; return; }
-    t1=$(now_us)
-    times+=($(((t1 - t0) / 1000)))
+    [ -s "$WORK/mark" ] || { echo "$label: no first-frame mark"; return; }
+    times+=($((($(head -n 1 "$WORK/mark") - t0) / 1000)))
   done
   local median
   median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
@@ -70,9 +74,10 @@ idle() {
   window=$(DISPLAY=$X_DISPLAY timeout 30 xdotool search --sync --name 'Brikon: Zentra' | head -n 1)
   [ -n "$window" ] || { echo "  $label: no game window"; tail -5 "$WORK/idle.out"; return; }
   sleep 1
-  # A click ends the intro; the pointer then rests beside the buttons.
+  # A click ends the intro; the pointer then rests beside the buttons while
+  # the tip scroller fills the screen.
   DISPLAY=$X_DISPLAY xdotool mousemove --window "$window" 100 100 click 1
-  sleep 2
+  sleep 16
   local pid ticks hz a b
   pid=$(pgrep -P "$game_pid" -x brixar || echo "$game_pid")
   pid=$(pgrep -P "$pid" -x brixar || echo "$pid")
@@ -93,7 +98,7 @@ idle() {
   game_pid=
 }
 
-echo "Start-up, process start to exit after the first presented frame (median of $RUNS):"
+echo "Start-up, exec to the first presented frame (median of $RUNS):"
 startup "dummy driver" dummy -w -s
 startup "Xvfb, software (-s)" x11 -w -s
 startup "Xvfb, OpenGL (-g)" x11 -w -g

@@ -278,12 +278,15 @@ void CMyString::DrawParagraph(int x, int y, const char* text)
   }
 }
 
+const char* const FontFiles[FontCount] = {"font_small.png", "font_big.png", "font_small2.png",
+                                           "font_tutorial.png"};
+
 void LoadFonts()
 {
-  FontSmall.LoadFont("font_small.png", 5, -1, CharSetA);
-  FontBig.LoadFont("font_big.png", 16, 0, CharSetBig);
-  FontSmall2.LoadFont("font_small2.png", 5, -1, CharSetA);
-  FontTutorial.LoadFont("font_tutorial.png", 5, 1, CharSetB);
+  FontSmall.LoadFont(FontFiles[0], 5, -1, CharSetA);
+  FontBig.LoadFont(FontFiles[1], 16, 0, CharSetBig);
+  FontSmall2.LoadFont(FontFiles[2], 5, -1, CharSetA);
+  FontTutorial.LoadFont(FontFiles[3], 5, 1, CharSetB);
 }
 
 void FreeFonts()

@@ -63,6 +63,10 @@ extern CMyString FontBig;
 extern CMyString FontSmall2;
 extern CMyString FontTutorial;
 
+// The glyph sheets of the four fonts, in the order LoadFonts loads them.
+constexpr int FontCount = 4;
+extern const char* const FontFiles[FontCount];
+
 // Loads the four global fonts (called by SetupVideo) and frees them.
 void LoadFonts();
 void FreeFonts();

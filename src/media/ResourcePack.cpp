@@ -57,40 +57,79 @@ bool CResourcePack::Open(const char* packPath)
   return true;
 }
 
+namespace {
+
+// The first entry of that name (names compare byte for byte), or nullptr.
+const PackEntry* FindEntry(const std::vector<PackEntry>& directory, const char* name)
+{
+  for (const PackEntry& entry : directory)
+    if (std::strcmp(entry.name, name) == 0) return &entry;
+  return nullptr;
+}
+
+// One open, one seek, one read of exactly the member's size.
+CResourcePack::MemberRead ReadEntry(const std::string& path, const PackEntry* entry, uint8_t* into)
+{
+  std::FILE* file = entry ? std::fopen(path.c_str(), "rb") : nullptr;
+  if (!file) return CResourcePack::MemberRead::NotFound;
+  bool complete = ReadPackMemberData(file, *entry, into);
+  std::fclose(file);
+  // The pack changed or shrank since it was opened: treat the member as missing.
+  return complete ? CResourcePack::MemberRead::Ok : CResourcePack::MemberRead::Short;
+}
+
+// The second half of the "Opening" line when the member could not be had.
+void PrintReadFailure(const char* name, CResourcePack::MemberRead outcome)
+{
+  if (outcome == CResourcePack::MemberRead::NotFound) std::printf("\n  file '%s' not found\n", name);
+  if (outcome == CResourcePack::MemberRead::Short) std::printf("\n  file '%s' cannot be read in full\n", name);
+}
+
+}  // namespace
+
+CResourcePack::MemberRead CResourcePack::ReadMemberQuietly(const char* name,
+                                                          std::vector<uint8_t>& bytes) const
+{
+  bytes.clear();
+  if (path.empty()) return MemberRead::NoPack;
+  const PackEntry* entry = FindEntry(directory, name);
+  if (entry) bytes.resize(entry->size);
+  const MemberRead outcome = ReadEntry(path, entry, bytes.data());
+  if (outcome != MemberRead::Ok) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
+  return outcome;
+}
+
+void CResourcePack::PrintMemberRead(const char* name, MemberRead outcome)
+{
+  if (outcome == MemberRead::NoPack) {
+    std::printf("Resource file not loaded\n");
+    return;
+  }
+  std::printf("Opening '%s' resource...", name);
+  PrintReadFailure(name, outcome);
+}
+
 uint8_t* CResourcePack::ReadMember(const char* name, uint32_t& size)
 {
   size = 0;
   if (path.empty()) {
-    std::printf("Resource file not loaded\n");
+    PrintMemberRead(name, MemberRead::NoPack);
     return nullptr;
   }
   std::printf("Opening '%s' resource...", name);
-
-  // Names compare byte for byte; with duplicates the first entry wins.
-  const PackEntry* found = nullptr;
-  for (const PackEntry& entry : directory) {
-    if (std::strcmp(entry.name, name) == 0) {
-      found = &entry;
-      break;
-    }
-  }
-  std::FILE* file = found ? std::fopen(path.c_str(), "rb") : nullptr;
-  if (!file) {
-    std::printf("\n  file '%s' not found\n", name);
-    return nullptr;
-  }
-
+  const PackEntry* entry = FindEntry(directory, name);
   // new[] of 0 bytes is a valid, non-null buffer: an empty member is not a missing one.
-  uint8_t* buffer = new uint8_t[found->size];
-  bool complete = ReadPackMemberData(file, *found, buffer);
-  std::fclose(file);
-  if (!complete) {
-    // The pack changed or shrank since it was opened: treat the member as missing.
+  uint8_t* buffer = entry ? new uint8_t[entry->size] : nullptr;
+  const MemberRead outcome = ReadEntry(path, entry, buffer);
+  if (outcome != MemberRead::Ok) {
     delete[] buffer;
-    std::printf("\n  file '%s' cannot be read in full\n", name);
+    PrintReadFailure(name, outcome);
     return nullptr;
   }
-  size = found->size;
+  size = entry->size;
   return buffer;
 }
 

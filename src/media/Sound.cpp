@@ -151,6 +151,16 @@ void StartModule(Mix_Music* module, void (*hook)())
 
 int Clamp(int v) { return v < 0 ? 0 : (v > 10 ? 10 : v); }
 
+// The mixer converts a loaded sample into a buffer sized for the largest
+// conversion it might have had to make (for our mono effects, twice what
+// the stereo sample needs) and keeps all of it; the rest is given back.
+// The mixer frees the buffer with free(), so it is resized with realloc.
+void TrimChunk(Mix_Chunk* chunk)
+{
+  if (!chunk || !chunk->allocated || !chunk->abuf || chunk->alen == 0) return;
+  if (void* trimmed = std::realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(trimmed);
+}
+
 }  // namespace
 
 int MixerVolume(int v) { return static_cast<int>(Clamp(v) * 12.8); }
@@ -166,6 +176,7 @@ void LoadSounds()
     SDL_RWops* rw = SDL_RWFromMem(buffer, static_cast<int>(size));
     Sounds[id].reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
     CResourcePack::ReleaseMember(buffer);
+    TrimChunk(Sounds[id].get());
     if (Sounds[id])
       printf(" done.\n");
     else

@@ -4,10 +4,15 @@
 #include <SDL.h>
 #include <memory>
 
+// Drops what the drawing code noted about a surface that is about to go.
+void ForgetSurface(SDL_Surface* s);
+
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const
   {
-    if (s) SDL_FreeSurface(s);
+    if (!s) return;
+    ForgetSurface(s);
+    SDL_FreeSurface(s);
   }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
@@ -72,7 +77,8 @@ extern void (*ImagesLoadedHook)();
 extern void (*ImagesFreedHook)();
 void FreeImages();
 void ResetVideo();
-// Presents ScreenSurface (software flip or the OpenGL presenter).
+// Presents ScreenSurface (the OpenGL presenter, the window presenter that
+// copies only what changed, or a plain flip).
 void PresentFrame();
 // Shuts the presenter down (exit handler).
 void ShutdownVideo();
@@ -93,6 +99,16 @@ SDL_Surface* OpenVideoMode(Uint32 flags);
 
 // True while frames go through our OpenGL presenter.
 bool OpenGlActive();
+// True while sprites are blended by the game's own loop (a 32-bit screen,
+// and a library found to blend exactly as that loop does).
+bool OwnDrawingActive();
+// True while frames go straight into the window's pixels.
+bool WindowPresentationActive();
+// On in the game: a frame that opens with the last frame's backdrop only puts
+// it back where that frame drew over it, and only the rows that changed are
+// presented. The frame benchmark turns it off to time frames drawn and
+// presented whole.
+extern bool FrameCaching;
 
 SurfacePtr LoadImage(const char* name);
 // Converts a decoded image to the format of the screen with per-pixel alpha.
@@ -107,3 +123,7 @@ void MakeRect(SDL_Rect& rect, int x, int y, int w, int h);
 void DimScreen();
 // Fills the whole screen with black.
 void ClearScreen();
+// The intro's first picture, as RunIntro draws its first frame (intro.png's
+// sheet, the intro2.png border, the sdl_minibox.png badge): SetupVideo puts
+// it up before the rest is loaded.
+void DrawIntroOpening(SDL_Surface* frames, SDL_Surface* border, SDL_Surface* badge);

@@ -13,7 +13,8 @@ namespace assetgen {
 void WriteFileBytes(const std::string& path, const void* data, size_t size);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// ARGB32 cairo surface to PNG (8-bit RGBA, straight alpha).
+// ARGB32 cairo surface to PNG (8-bit RGBA, straight alpha; unfiltered rows,
+// deflate level 9: chosen for decoding speed).
 void WritePng(const std::string& path, cairo_surface_t* surface);
 // ARGB32 cairo surface to baseline JPEG (alpha dropped), quality 0..100.
 void WriteJpeg(const std::string& path, cairo_surface_t* surface, int quality = 92);

@@ -1,0 +1,113 @@
+#!/bin/bash
+# Pixel-for-pixel comparison of what two builds show in their window under
+# a virtual X server: a 1x window, a 2x window and full screen on a
+# 1920 x 1080 screen, at the intro, the top menu, a hovered button, a game
+# in play and the game's leave dialog (figures, not a test).
+#
+#   bench/compare_shots.sh BUILD_A BUILD_B
+#
+# Each scene is reached by a script; from then on the script's clock stands
+# still (step 0), so every moving thing stops where it was and the window
+# holds one picture, which `import -window` takes once the run has written
+# its state summary at that frame. Prints the number of differing pixels of
+# each pair (0 is identical).
+set -u
+A=$(cd "${1:?BUILD_A}" && pwd)
+B=$(cd "${2:?BUILD_B}" && pwd)
+for tool in Xvfb xdotool import compare evilwm; do
+  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
+done
+WORK=$(mktemp -d /tmp/brixar-shots-XXXXXX)
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+
+# scene NAME FRAME: the script lines that lead there, then the clock stops.
+scene() {
+  local name=$1 freeze=$2
+  {
+    echo "0 seed 7"
+    echo "1 mouse 100 120"
+    case $name in
+      intro) ;;
+      menu | hover | play | leave)
+        echo "30 down left"
+        echo "31 up left"
+        ;;
+    esac
+    case $name in
+      hover) echo "200 mouse 300 280" ;;
+      play | leave)
+        echo "100 mouse 300 250"
+        echo "101 down left"
+        echo "102 up left"
+        echo "120 mouse 300 160"
+        echo "121 down left"
+        echo "122 up left"
+        echo "130 autoplay on"
+        echo "$((freeze - 5)) autoplay off"
+        ;;
+    esac
+    [ "$name" = leave ] && echo "$((freeze - 3)) key escape" && echo "$((freeze - 2)) keyup escape"
+    echo "$freeze step 0"
+    echo "$freeze dump $WORK/frozen.dump"
+  } >"$WORK/$name.txt"
+}
+scene intro 6
+scene menu 400
+scene hover 420
+scene play 1500
+scene leave 1500
+
+start_x() {
+  rm -f "$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  X_PID=$!
+  PIDS+=("$X_PID")
+  for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  X_DISPLAY=:$(cat "$WORK/display")
+  # Full screen needs a window manager to take the whole screen.
+  DISPLAY=$X_DISPLAY evilwm -fn fixed >/dev/null 2>&1 &
+  WM_PID=$!
+  PIDS+=("$WM_PID")
+  sleep 0.5
+}
+
+# shot BUILD SCENE MODE OUT
+shot() {
+  rm -rf "$WORK/home" && mkdir -p "$WORK/home"
+  rm -f "$WORK/frozen.dump"
+  (cd "$1" && HOME=$WORK/home DISPLAY=$X_DISPLAY exec ./brixar -s "$3" --script "$WORK/$2.txt" >"$WORK/run.out" 2>&1) &
+  local pid=$!
+  PIDS+=("$pid")
+  local window
+  window=$(DISPLAY=$X_DISPLAY timeout 30 xdotool search --sync --name 'Brikon: Zentra' | head -n 1)
+  for _ in $(seq 600); do [ -s "$WORK/frozen.dump" ] && break; sleep 0.1; done
+  sleep 1
+  [ -n "$window" ] && DISPLAY=$X_DISPLAY import -window "$window" "$4" 2>/dev/null
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+compare_mode() {  # LABEL GEOMETRY MODE
+  start_x "$2"
+  for s in intro menu hover play leave; do
+    shot "$A" $s "$3" "$WORK/a.png"
+    shot "$B" $s "$3" "$WORK/b.png"
+    local size diff
+    size=$(identify -format '%wx%h' "$WORK/b.png" 2>/dev/null)
+    diff=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1)
+    printf '  %-22s %-6s %-10s differing pixels: %s\n' "$1" "$s" "$size" "$diff"
+  done
+  kill "$WM_PID" "$X_PID" 2>/dev/null
+  wait "$WM_PID" "$X_PID" 2>/dev/null
+}
+
+echo "$A against $B"
+compare_mode "1x window (1024x768)" 1024x768 -w
+compare_mode "2x window (1920x1080)" 1920x1080 -w
+compare_mode "full screen (1920x1080)" 1920x1080 -f

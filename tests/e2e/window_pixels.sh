@@ -1,0 +1,157 @@
+#!/bin/bash
+# What the player sees is what the game drew: under a virtual X server the
+# game's window, in a 1x window, in a 2x window (a 1920 x 1080 desktop) and
+# in full screen, must hold exactly the game's own frame (its `shot`), pixel
+# for pixel, scaled by whole pixels where the window is larger. The window
+# is only sent the parts of a frame that changed, so a change that was
+# missed would show here as pixels left over from an earlier frame: the
+# scenes are reached through frames full of motion (the intro, the tip
+# scroller, a hovered button, a game played by the demo pilot, the leave
+# dialog over it), then the script's clock stands still and the window is
+# taken.
+# Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
+set -u
+BUILD=$1
+GAME=$2
+for tool in Xvfb xdotool import compare convert; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+done
+WORK=$(mktemp -d /tmp/brixar-window-pixels-XXXXXX)
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+# Under the sanitizers, leak checking of an X client can hang in the GL driver.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+
+# scene NAME FREEZE: the script that leads there; at FREEZE the clock stops
+# and the frame is saved, and a little later the state summary says the
+# window has had time to show it.
+scene() {
+  local name=$1 freeze=$2
+  {
+    echo "0 seed 7"
+    echo "1 mouse 100 120"
+    case $name in
+      menu | hover | play | leave)
+        echo "30 down left"
+        echo "31 up left"
+        ;;
+    esac
+    case $name in
+      hover) echo "200 mouse 300 280" ;;
+      play | leave)
+        echo "100 mouse 300 245"
+        echo "101 down left"
+        echo "102 up left"
+        echo "120 mouse 300 160"
+        echo "121 down left"
+        echo "122 up left"
+        echo "130 autoplay on"
+        echo "$((freeze - 5)) autoplay off"
+        ;;
+    esac
+    [ "$name" = leave ] && echo "$((freeze - 3)) key escape" && echo "$((freeze - 2)) keyup escape"
+    echo "$freeze step 0"
+    echo "$((freeze + 20)) shot $WORK/frame.png"
+    echo "$((freeze + 30)) dump $WORK/frozen.dump"
+  } >"$WORK/$name.txt"
+}
+scene intro 6
+scene menu 400
+scene hover 420
+scene play 1500
+scene leave 1500
+
+start_x() {  # GEOMETRY [wm]
+  rm -f "$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  X_PID=$!
+  PIDS+=("$X_PID")
+  for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+  export DISPLAY=:$(cat "$WORK/display")
+  WM_PID=
+  if [ "${2:-}" = wm ]; then
+    # Full screen takes the whole screen only under a window manager.
+    command -v evilwm >/dev/null || return 1
+    evilwm -fn fixed >/dev/null 2>&1 &
+    WM_PID=$!
+    PIDS+=("$WM_PID")
+    sleep 0.5
+  fi
+  return 0
+}
+stop_x() {
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+  kill "$X_PID" 2>/dev/null
+  wait "$X_PID" 2>/dev/null
+}
+
+# check LABEL SCENE MODE SCALE: the window against the game's frame.
+check() {
+  local label=$1 name=$2 mode=$3 scale=$4
+  rm -rf "$WORK/home" "$WORK/frame.png" "$WORK/frozen.dump" "$WORK/window.png"
+  mkdir -p "$WORK/home"
+  (cd "$BUILD" && HOME=$WORK/home exec timeout -k 5 120 "$GAME" -s "$mode" --script "$WORK/$name.txt" \
+    >"$WORK/run.out" 2>&1) &
+  local pid=$!
+  PIDS+=("$pid")
+  local window
+  window=$(timeout 30 xdotool search --sync --name 'Brikon: Zentra' | head -n 1)
+  for _ in $(seq 900); do [ -s "$WORK/frozen.dump" ] && break; sleep 0.1; done
+  if [ -z "$window" ] || [ ! -s "$WORK/frozen.dump" ] || [ ! -s "$WORK/frame.png" ]; then
+    fail "$label $name: the run did not reach its scene"
+    tail -5 "$WORK/run.out"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return
+  fi
+  import -window "$window" "$WORK/window.png" 2>/dev/null
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  local size expected
+  size=$(identify -format '%wx%h' "$WORK/window.png" 2>/dev/null)
+  if [ "$mode" = -f ]; then
+    # Full screen letterboxes the picture: the middle 1440 x 1080 shows it,
+    # each frame pixel as 2 x 2 or 3 x 3 window pixels, nearest sampled.
+    [ "$size" = 1920x1080 ] || { fail "$label $name: the full screen is $size"; return; }
+    convert "$WORK/frame.png" -sample 1440x1080\! "$WORK/expected.png"
+    convert "$WORK/window.png" -crop 1440x1080+240+0 +repage "$WORK/shown.png"
+    # The bars stay black.
+    local bars
+    bars=$(convert "$WORK/window.png" \( -size 1440x1080 xc:black \) -geometry +240+0 -composite \
+      -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+    [ "$bars" = 0 ] || fail "$label $name: the bars beside the picture are not black"
+  else
+    expected=$((640 * scale))x$((480 * scale))
+    [ "$size" = "$expected" ] || { fail "$label $name: the window is $size, not $expected"; return; }
+    convert "$WORK/frame.png" -sample "${expected}!" "$WORK/expected.png"
+    cp "$WORK/window.png" "$WORK/shown.png"
+  fi
+  local differing
+  differing=$(compare -metric AE "$WORK/expected.png" "$WORK/shown.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "$label $name: $differing pixels differ from the frame"
+  echo "  $label $name: $differing differing pixels"
+}
+
+start_x 1024x768
+for s in intro menu hover play leave; do check "1x window" $s -w 1; done
+stop_x
+start_x 1920x1080
+for s in menu play leave; do check "2x window" $s -w 2; done
+stop_x
+if start_x 1920x1080 wm; then
+  for s in menu play; do check "full screen" $s -f 0; done
+else
+  echo "  full screen: skipped, no window manager (evilwm) is installed"
+fi
+stop_x
+
+[ $failures -eq 0 ] && echo "window pixels: all good"
+exit $failures
