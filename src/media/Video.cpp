@@ -317,7 +317,13 @@ struct OpaquePicture {
   void* pixels;
   int w, h, pitch;
 };
-std::vector<OpaquePicture> opaquePictures;
+// Pictures held in other files' globals may be freed at exit after this
+// list is gone; it says so, and is then left alone.
+struct OpaquePictureList : std::vector<OpaquePicture> {
+  ~OpaquePictureList() { gone = true; }
+  static inline bool gone = false;
+};
+OpaquePictureList opaquePictures;
 const std::thread::id mainThread = std::this_thread::get_id();
 
 bool AllOpaque(const SDL_Surface* s)
@@ -1267,7 +1273,7 @@ void ShutdownVideo()
 void ForgetSurface(SDL_Surface* s)
 {
   // Workers only ever free their own decoding leftovers, never noted.
-  if (std::this_thread::get_id() != mainThread) return;
+  if (std::this_thread::get_id() != mainThread || OpaquePictureList::gone) return;
   for (size_t i = 0; i < opaquePictures.size(); ++i)
     if (opaquePictures[i].surface == s) {
       opaquePictures[i] = opaquePictures.back();
