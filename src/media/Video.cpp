@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -358,9 +360,18 @@ bool IsOpaque(const SDL_Surface* s)
 // compares those tiles. Anything the record cannot follow (the first draw is
 // something else, a picture was freed, a new screen) makes the next frame
 // draw and compare everything.
+//
+// Each touched tile also keeps a signature of the draws that touched it, in
+// their order (which picture, which part of it, where). Pictures never
+// change once loaded, so a tile drawn by the very same draws over the same
+// cover as in the last frame holds the very same pixels, and the presenter
+// need not look at it: most of a level's bricks, the wall and the menus'
+// buttons are such tiles.
 struct DrawnFrame {
   // The tiles touched, one mask of tile columns per band of tile rows.
   std::vector<DamageBand> bands;
+  // Per tile (band * DamageColumns + column): the signature of its draws.
+  std::vector<uint64_t> signatures;
   bool everyRow = false;
   bool hasCover = false;
   const SDL_Surface* cover = nullptr;  // nullptr with hasCover: cleared to black
@@ -371,6 +382,7 @@ struct DrawnFrame {
   void Reset(int height)
   {
     bands.assign(static_cast<size_t>(std::max(height, 0) + DamageTile - 1) / DamageTile, 0);
+    signatures.assign(bands.size() * DamageColumns, 0);
     everyRow = false;
     hasCover = false;
     cover = nullptr;
@@ -378,8 +390,9 @@ struct DrawnFrame {
     screenPixels = nullptr;
     draws = 0;
   }
-  // Marks the tiles under the rectangle (already inside the screen).
-  void Touch(int x, int y, int w, int h)
+  // Marks the tiles under the rectangle (already inside the screen) and
+  // adds the draw to their signatures.
+  void Touch(int x, int y, int w, int h, uint64_t draw)
   {
     const int c0 = x / DamageTile, c1 = (x + w - 1) / DamageTile;
     if (c1 >= DamageColumns) {
@@ -390,9 +403,37 @@ struct DrawnFrame {
                                                              : ((DamageBand(1) << (c1 - c0 + 1)) - 1))
                                << c0;
     const int b1 = std::min((y + h - 1) / DamageTile, static_cast<int>(bands.size()) - 1);
-    for (int b = y / DamageTile; b <= b1; ++b) bands[b] |= columns;
+    for (int b = y / DamageTile; b <= b1; ++b) {
+      bands[b] |= columns;
+      uint64_t* sig = &signatures[static_cast<size_t>(b) * DamageColumns];
+      for (int c = c0; c <= c1; ++c) sig[c] = Scramble(sig[c] ^ draw);
+    }
+  }
+
+  // A 64-bit mix (splitmix64's finaliser): every input bit reaches every
+  // output bit, so draws in another order or place sign differently.
+  static uint64_t Scramble(uint64_t v)
+  {
+    v += 0x9E3779B97F4A7C15ull;
+    v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+    v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+    return v ^ (v >> 31);
   }
 };
+
+// What one draw was: the picture (and its pixels and settings), the part of
+// it and the place on the screen, all folded into one number.
+uint64_t DrawSignature(const SDL_Surface* image, std::initializer_list<int> where)
+{
+  uint64_t h = DrawnFrame::Scramble(reinterpret_cast<uintptr_t>(image));
+  if (image) {
+    h = DrawnFrame::Scramble(h ^ reinterpret_cast<uintptr_t>(image->pixels));
+    h = DrawnFrame::Scramble(h ^ image->flags ^ (static_cast<uint64_t>(image->format->alpha) << 32));
+    h = DrawnFrame::Scramble(h ^ image->format->colorkey);
+  }
+  for (int v : where) h = DrawnFrame::Scramble(h ^ static_cast<uint32_t>(v));
+  return h;
+}
 DrawnFrame thisFrame, lastFrame;
 bool framesComparable = false;
 std::vector<DamageBand> candidateBands;
@@ -412,8 +453,9 @@ bool IsCover(const SDL_Surface* image, bool fromCorner, int x, int y, int w, int
          h == ScreenSurface->h && IsOpaque(image);
 }
 
-// One draw of the frame: the screen rectangle it wrote (after clipping).
-void NoteDraw(const SDL_Surface* image, bool fromCorner, int x, int y, int w, int h)
+// One draw of the frame: the screen rectangle it wrote (after clipping) and
+// the draw's signature.
+void NoteDraw(const SDL_Surface* image, bool fromCorner, int x, int y, int w, int h, uint64_t draw)
 {
   if (!ScreenSurface || w <= 0 || h <= 0) return;
   if (thisFrame.bands.size() != BandCount()) thisFrame.Reset(ScreenSurface->h);
@@ -423,7 +465,7 @@ void NoteDraw(const SDL_Surface* image, bool fromCorner, int x, int y, int w, in
     thisFrame.coverPixels = image->pixels;
     thisFrame.screenPixels = ScreenSurface->pixels;
   } else {
-    thisFrame.Touch(x, y, w, h);
+    thisFrame.Touch(x, y, w, h, draw);
   }
   ++thisFrame.draws;
 }
@@ -459,7 +501,19 @@ const DamageBand* TilesToCompare()
   const DamageBand* result = nullptr;
   if (same) {
     candidateBands.resize(thisFrame.bands.size());
-    for (size_t b = 0; b < candidateBands.size(); ++b) candidateBands[b] = thisFrame.bands[b] | lastFrame.bands[b];
+    for (size_t b = 0; b < candidateBands.size(); ++b) {
+      DamageBand candidates = thisFrame.bands[b] | lastFrame.bands[b];
+      // Tiles drawn by the same draws in both frames are as they were.
+      DamageBand both = thisFrame.bands[b] & lastFrame.bands[b];
+      const uint64_t* now = &thisFrame.signatures[b * DamageColumns];
+      const uint64_t* before = &lastFrame.signatures[b * DamageColumns];
+      while (both) {
+        const int c = __builtin_ctzll(both);
+        both &= both - 1;
+        if (now[c] == before[c]) candidates &= ~(DamageBand(1) << c);
+      }
+      candidateBands[b] = candidates;
+    }
     result = candidateBands.data();
   }
   std::swap(thisFrame, lastFrame);
@@ -516,6 +570,7 @@ bool BlendSprite(SDL_Surface* image, const SDL_Rect* source, int dstX, int dstY)
   if (d > 0) h -= d;
   if (w <= 0 || h <= 0) return true;
   const bool fromCorner = sx == 0 && sy == 0;
+  const uint64_t draw = DrawSignature(image, {sx, sy, dstX, dstY, w, h});
   if (IsCover(image, fromCorner, dstX, dstY, w, h) && SameCoverAsLastFrame(image)) {
     // The backdrop of the last frame again: only where that frame drew on
     // top of it does it need putting back.
@@ -538,10 +593,10 @@ bool BlendSprite(SDL_Surface* image, const SDL_Rect* source, int dstX, int dstY)
         tile = end;
       }
     }
-    NoteDraw(image, fromCorner, dstX, dstY, w, h);
+    NoteDraw(image, fromCorner, dstX, dstY, w, h, draw);
     return true;
   }
-  NoteDraw(image, fromCorner, dstX, dstY, w, h);
+  NoteDraw(image, fromCorner, dstX, dstY, w, h, draw);
 
   const Uint8* from = static_cast<const Uint8*>(image->pixels) + sy * image->pitch + sx * 4;
   Uint8* to = static_cast<Uint8*>(screen->pixels) + dstY * screen->pitch + dstX * 4;
@@ -1335,14 +1390,19 @@ void DrawSprite(int x, int y, SDL_Surface* image, const SDL_Rect* source)
   SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
   if (DrawSpriteHook) DrawSpriteHook(dst.x, dst.y, image, source);
   if (BlendSprite(image, source, dst.x, dst.y)) return;
+  const int askedX = dst.x, askedY = dst.y;
   if (source) {
     SDL_Rect src = *source;
     SDL_BlitSurface(image, &src, ScreenSurface, &dst);
   } else {
     SDL_BlitSurface(image, nullptr, ScreenSurface, &dst);
   }
-  // The blit leaves the rectangle it wrote in dst.
-  NoteDraw(image, !source && x == 0 && y == 0, dst.x, dst.y, dst.w, dst.h);
+  // The blit leaves the rectangle it wrote in dst; with the place asked for
+  // and the part of the picture, that is what it drew.
+  const uint64_t draw =
+      source ? DrawSignature(image, {askedX, askedY, dst.x, dst.y, dst.w, dst.h, source->x, source->y, source->w, source->h})
+             : DrawSignature(image, {askedX, askedY, dst.x, dst.y, dst.w, dst.h, -1});
+  NoteDraw(image, !source && x == 0 && y == 0, dst.x, dst.y, dst.w, dst.h, draw);
 }
 
 void MakeRect(SDL_Rect& rect, int x, int y, int w, int h)
