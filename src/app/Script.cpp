@@ -394,6 +394,8 @@ struct PngWriter {
 bool SavePng(SDL_Surface* surface, const std::string& path)
 {
   if (!surface || !surface->pixels || surface->w <= 0 || surface->h <= 0) return false;
+  // The screen holds every draw of the frame so far.
+  if (surface == ScreenSurface) FinishDrawing();
 
   // Convert first, so that libpng's error jump never skips a destructor.
   std::vector<uint8_t> rgb(static_cast<size_t>(surface->w) * surface->h * 3);

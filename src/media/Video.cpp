@@ -374,6 +374,8 @@ struct DrawnFrame {
   std::vector<uint64_t> signatures;
   bool everyRow = false;
   bool hasCover = false;
+  // The frame's draws are held back until it is presented (see HeldDraw).
+  bool held = false;
   const SDL_Surface* cover = nullptr;  // nullptr with hasCover: cleared to black
   const void* coverPixels = nullptr;
   const void* screenPixels = nullptr;
@@ -385,6 +387,7 @@ struct DrawnFrame {
     signatures.assign(bands.size() * DamageColumns, 0);
     everyRow = false;
     hasCover = false;
+    held = false;
     cover = nullptr;
     coverPixels = nullptr;
     screenPixels = nullptr;
@@ -425,18 +428,38 @@ struct DrawnFrame {
 // it and the place on the screen, all folded into one number.
 uint64_t DrawSignature(const SDL_Surface* image, std::initializer_list<int> where)
 {
-  uint64_t h = DrawnFrame::Scramble(reinterpret_cast<uintptr_t>(image));
+  // Each value folded in by a multiply (64-bit FNV's prime), the whole
+  // scrambled once at the end.
+  constexpr uint64_t Prime = 0x100000001B3ull;
+  uint64_t h = reinterpret_cast<uintptr_t>(image) * Prime;
   if (image) {
-    h = DrawnFrame::Scramble(h ^ reinterpret_cast<uintptr_t>(image->pixels));
-    h = DrawnFrame::Scramble(h ^ image->flags ^ (static_cast<uint64_t>(image->format->alpha) << 32));
-    h = DrawnFrame::Scramble(h ^ image->format->colorkey);
+    h = (h ^ reinterpret_cast<uintptr_t>(image->pixels)) * Prime;
+    h = (h ^ image->flags ^ (static_cast<uint64_t>(image->format->alpha) << 32)) * Prime;
+    h = (h ^ image->format->colorkey) * Prime;
   }
-  for (int v : where) h = DrawnFrame::Scramble(h ^ static_cast<uint32_t>(v));
-  return h;
+  for (int v : where) h = (h ^ static_cast<uint32_t>(v)) * Prime;
+  return DrawnFrame::Scramble(h);
 }
 DrawnFrame thisFrame, lastFrame;
 bool framesComparable = false;
 std::vector<DamageBand> candidateBands;
+
+// While the window presenter shows the frames, a frame that opens with a
+// cover holds its draws back until it is presented: then only the tiles
+// whose draws differ from the last frame's get their cover back and are
+// drawn again, each draw cut to them (a blend touches each pixel on its
+// own, so a part drawn alone comes out as drawing all of it would). In a
+// level most bricks, the wall and the panel are drawn where and as they
+// were, and those tiles cost nothing. Anything that needs the screen's
+// pixels before the present (a screenshot, a picture about to be freed, a
+// draw this cannot hold) has the held draws made at once.
+struct HeldDraw {
+  const SDL_Surface* image;
+  int sx, sy, x, y, w, h;
+  bool opaque;
+};
+std::vector<HeldDraw> heldDraws;
+bool holdFrames = false;  // the window presenter is attached
 
 void ForgetFrames()
 {
@@ -445,12 +468,109 @@ void ForgetFrames()
 
 size_t BandCount() { return static_cast<size_t>(ScreenSurface->h + DamageTile - 1) / DamageTile; }
 
+void DropHeldDraws()
+{
+  heldDraws.clear();
+  thisFrame.held = false;
+}
+
 // Whether the coming draw is a frame's first and covers the whole screen
 // with an opaque picture from its top-left corner.
 bool IsCover(const SDL_Surface* image, bool fromCorner, int x, int y, int w, int h)
 {
   return thisFrame.draws == 0 && image && fromCorner && x == 0 && y == 0 && w == ScreenSurface->w &&
          h == ScreenSurface->h && IsOpaque(image);
+}
+
+bool SameCoverAsLastFrame(const SDL_Surface* image);
+
+// The tiles whose pixels may differ from the last presented frame's: those
+// either frame drew on, less those both drew by the very same draws over
+// the same cover. False when the last frame cannot tell (then all may).
+bool ChangedTiles(std::vector<DamageBand>& changed)
+{
+  const bool same = ScreenSurface && thisFrame.hasCover && !thisFrame.everyRow && thisFrame.bands.size() == BandCount() &&
+                    SameCoverAsLastFrame(thisFrame.cover);
+  if (!same) return false;
+  changed.resize(thisFrame.bands.size());
+  for (size_t b = 0; b < changed.size(); ++b) {
+    DamageBand candidates = thisFrame.bands[b] | lastFrame.bands[b];
+    DamageBand both = thisFrame.bands[b] & lastFrame.bands[b];
+    const uint64_t* now = &thisFrame.signatures[b * DamageColumns];
+    const uint64_t* before = &lastFrame.signatures[b * DamageColumns];
+    while (both) {
+      const int c = __builtin_ctzll(both);
+      both &= both - 1;
+      if (now[c] == before[c]) candidates &= ~(DamageBand(1) << c);
+    }
+    changed[b] = candidates;
+  }
+  return true;
+}
+
+// Calls f(x0, x1) for each run of marked tiles of mask, in pixels, cut to
+// [lo, hi).
+template <typename F> void ForEachRun(DamageBand mask, int lo, int hi, F f)
+{
+  while (mask) {
+    const int first = __builtin_ctzll(mask);
+    DamageBand rest = ~(mask >> first);
+    const int length = rest ? __builtin_ctzll(rest) : DamageColumns - first;
+    mask = length + first >= DamageColumns ? 0 : mask & (~DamageBand(0) << (first + length));
+    const int x0 = std::max(lo, first * DamageTile), x1 = std::min(hi, (first + length) * DamageTile);
+    if (x0 < x1) f(x0, x1);
+  }
+}
+
+// Makes the held draws of the frame: the changed tiles get their cover back
+// and every held draw is made within them.
+void MakeHeldDraws()
+{
+  if (!thisFrame.held) return;
+  thisFrame.held = false;
+  SDL_Surface* screen = ScreenSurface;
+  if (!screen) {
+    heldDraws.clear();
+    return;
+  }
+  static std::vector<DamageBand> changed;
+  if (!ChangedTiles(changed)) {
+    changed.assign(thisFrame.bands.size(), ~DamageBand(0));
+  }
+  const int width = screen->w, height = screen->h;
+  Uint8* pixels = static_cast<Uint8*>(screen->pixels);
+  const SDL_Surface* cover = thisFrame.cover;
+  for (size_t band = 0; band < changed.size(); ++band) {
+    const int r0 = static_cast<int>(band) * DamageTile, r1 = std::min(r0 + DamageTile, height);
+    ForEachRun(changed[band], 0, width, [&](int x0, int x1) {
+      for (int r = r0; r < r1; ++r) {
+        Uint8* to = pixels + static_cast<size_t>(r) * screen->pitch + x0 * 4;
+        if (cover)
+          std::memcpy(to, static_cast<const Uint8*>(cover->pixels) + static_cast<size_t>(r) * cover->pitch + x0 * 4,
+                      static_cast<size_t>(x1 - x0) * 4);
+        else
+          std::memset(to, 0, static_cast<size_t>(x1 - x0) * 4);
+      }
+    });
+  }
+  for (const HeldDraw& d : heldDraws) {
+    const int b1 = (d.y + d.h - 1) / DamageTile;
+    for (int band = d.y / DamageTile; band <= b1; ++band) {
+      const int r0 = std::max(d.y, band * DamageTile), r1 = std::min(d.y + d.h, (band + 1) * DamageTile);
+      ForEachRun(changed[band], d.x, d.x + d.w, [&](int x0, int x1) {
+        const Uint8* from = static_cast<const Uint8*>(d.image->pixels) + static_cast<size_t>(d.sy + r0 - d.y) * d.image->pitch +
+                            (d.sx + x0 - d.x) * 4;
+        Uint8* to = pixels + static_cast<size_t>(r0) * screen->pitch + x0 * 4;
+        for (int r = r0; r < r1; ++r, from += d.image->pitch, to += screen->pitch) {
+          if (d.opaque)
+            std::memcpy(to, from, static_cast<size_t>(x1 - x0) * 4);
+          else
+            BlendRow(reinterpret_cast<Uint32*>(to), reinterpret_cast<const Uint32*>(from), x1 - x0);
+        }
+      });
+    }
+  }
+  heldDraws.clear();
 }
 
 // One draw of the frame: the screen rectangle it wrote (after clipping) and
@@ -470,16 +590,21 @@ void NoteDraw(const SDL_Surface* image, bool fromCorner, int x, int y, int w, in
   ++thisFrame.draws;
 }
 
-void NoteClear()
+// A clear of the screen; true when it is held (a frame's first, while
+// frames are held), so that the caller fills nothing now.
+bool NoteClear()
 {
-  if (!ScreenSurface) return;
+  if (!ScreenSurface) return false;
   if (thisFrame.bands.size() != BandCount()) thisFrame.Reset(ScreenSurface->h);
   if (thisFrame.draws++ == 0) {
     thisFrame.hasCover = true;
     thisFrame.screenPixels = ScreenSurface->pixels;
-    return;
+    thisFrame.held = holdFrames && FrameCaching && ScreenSurface->w <= DamageTile * DamageColumns;
+    return thisFrame.held;
   }
+  MakeHeldDraws();
   thisFrame.everyRow = true;
+  return false;
 }
 
 // The last presented frame opened with this same cover, so the screen
@@ -493,29 +618,15 @@ bool SameCoverAsLastFrame(const SDL_Surface* image)
 
 // The tiles the presenter has to look at, or nullptr for all of them; moves
 // on to the next frame.
+unsigned presentCount = 0, advancedAt = 0;
+
 const DamageBand* TilesToCompare()
 {
+  advancedAt = presentCount;
   const int height = ScreenSurface ? ScreenSurface->h : 0;
-  const bool same = ScreenSurface && thisFrame.hasCover && !thisFrame.everyRow && thisFrame.bands.size() == BandCount() &&
-                    SameCoverAsLastFrame(thisFrame.cover);
-  const DamageBand* result = nullptr;
-  if (same) {
-    candidateBands.resize(thisFrame.bands.size());
-    for (size_t b = 0; b < candidateBands.size(); ++b) {
-      DamageBand candidates = thisFrame.bands[b] | lastFrame.bands[b];
-      // Tiles drawn by the same draws in both frames are as they were.
-      DamageBand both = thisFrame.bands[b] & lastFrame.bands[b];
-      const uint64_t* now = &thisFrame.signatures[b * DamageColumns];
-      const uint64_t* before = &lastFrame.signatures[b * DamageColumns];
-      while (both) {
-        const int c = __builtin_ctzll(both);
-        both &= both - 1;
-        if (now[c] == before[c]) candidates &= ~(DamageBand(1) << c);
-      }
-      candidateBands[b] = candidates;
-    }
-    result = candidateBands.data();
-  }
+  MakeHeldDraws();
+  // Tiles drawn by the same draws in both frames are as they were.
+  const DamageBand* result = ChangedTiles(candidateBands) ? candidateBands.data() : nullptr;
   std::swap(thisFrame, lastFrame);
   thisFrame.Reset(height);
   framesComparable = true;
@@ -571,7 +682,18 @@ bool BlendSprite(SDL_Surface* image, const SDL_Rect* source, int dstX, int dstY)
   if (w <= 0 || h <= 0) return true;
   const bool fromCorner = sx == 0 && sy == 0;
   const uint64_t draw = DrawSignature(image, {sx, sy, dstX, dstY, w, h});
-  if (IsCover(image, fromCorner, dstX, dstY, w, h) && SameCoverAsLastFrame(image)) {
+  const bool cover = IsCover(image, fromCorner, dstX, dstY, w, h);
+  if (cover && holdFrames && FrameCaching && screen->w <= DamageTile * DamageColumns) {
+    NoteDraw(image, fromCorner, dstX, dstY, w, h, draw);
+    thisFrame.held = true;
+    return true;
+  }
+  if (thisFrame.held) {
+    NoteDraw(image, fromCorner, dstX, dstY, w, h, draw);
+    heldDraws.push_back({image, sx, sy, dstX, dstY, w, h, IsOpaque(image)});
+    return true;
+  }
+  if (cover && SameCoverAsLastFrame(image)) {
     // The backdrop of the last frame again: only where that frame drew on
     // top of it does it need putting back.
     for (size_t band = 0; band < lastFrame.bands.size(); ++band) {
@@ -1075,6 +1197,7 @@ int WatchWindow(void*, void* event)
 
 void DetachWindow()
 {
+  holdFrames = false;
   WindowPresenter.Detach();
   presentedSurface = nullptr;
   presentedPixels = nullptr;
@@ -1121,6 +1244,7 @@ bool AttachWindow()
   if (!WindowPresenter.Attach(target, picture, ScreenSurface->w, ScreenSurface->h)) return false;
   presentedSurface = surface;
   presentedPixels = surface->pixels;
+  holdFrames = true;
   if (Sdl2.addEventWatch && !Sdl2.watching) {
     Sdl2.addEventWatch(WatchWindow, nullptr);
     Sdl2.watching = true;
@@ -1234,6 +1358,7 @@ void SetupVideo()
   GlPresenter.Close();
   DetachWindow();
   ForgetFrames();
+  DropHeldDraws();
   ScreenSurface = nullptr;
   ChooseWindowScale();
 
@@ -1303,6 +1428,8 @@ void ResetVideo()
 
 void PresentFrame()
 {
+  const unsigned present = ++presentCount;
+  MakeHeldDraws();
   if (GlPresenter.IsOpen()) {
     GlPresenter.Present();
   } else if (ScreenSurface && !PresentIntoWindow()) {
@@ -1310,7 +1437,8 @@ void PresentFrame()
     // The compatibility layer drew the whole window itself this time.
     WindowPresenter.Invalidate();
   }
-  if (!WindowPresenter.Attached()) TilesToCompare();
+  // Every present moves the record of drawn frames on by one.
+  if (advancedAt != present) TilesToCompare();
   MarkFirstFrame();
 }
 
@@ -1319,6 +1447,7 @@ void ShutdownVideo()
   ImageBatch.Finish();
   if (Sdl2.watching && Sdl2.delEventWatch) Sdl2.delEventWatch(WatchWindow, nullptr);
   Sdl2.watching = false;
+  DropHeldDraws();
   DetachWindow();
   bool hadPresenter = GlPresenter.IsOpen();
   GlPresenter.Close();
@@ -1329,6 +1458,8 @@ void ForgetSurface(SDL_Surface* s)
 {
   // Workers only ever free their own decoding leftovers, never noted.
   if (std::this_thread::get_id() != mainThread || OpaquePictureList::gone) return;
+  // A held draw of it is made while it is still there.
+  MakeHeldDraws();
   for (size_t i = 0; i < opaquePictures.size(); ++i)
     if (opaquePictures[i].surface == s) {
       opaquePictures[i] = opaquePictures.back();
@@ -1338,6 +1469,8 @@ void ForgetSurface(SDL_Surface* s)
   // A later picture may come at the same address.
   ForgetFrames();
 }
+
+void FinishDrawing() { MakeHeldDraws(); }
 
 bool OwnDrawingActive()
 {
@@ -1391,6 +1524,8 @@ void DrawSprite(int x, int y, SDL_Surface* image, const SDL_Rect* source)
   if (DrawSpriteHook) DrawSpriteHook(dst.x, dst.y, image, source);
   if (BlendSprite(image, source, dst.x, dst.y)) return;
   const int askedX = dst.x, askedY = dst.y;
+  // SDL draws this one now, over what the frame drew before it.
+  MakeHeldDraws();
   if (source) {
     SDL_Rect src = *source;
     SDL_BlitSurface(image, &src, ScreenSurface, &dst);
@@ -1434,6 +1569,6 @@ void DrawIntroOpening(SDL_Surface* frames, SDL_Surface* border, SDL_Surface* bad
 void ClearScreen()
 {
   if (!ScreenSurface) return;
-  NoteClear();
+  if (NoteClear()) return;
   SDL_FillRect(ScreenSurface, nullptr, SDL_MapRGB(ScreenSurface->format, 0, 0, 0));
 }

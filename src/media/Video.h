@@ -109,6 +109,10 @@ bool WindowPresentationActive();
 // presented. The frame benchmark turns it off to time frames drawn and
 // presented whole.
 extern bool FrameCaching;
+// While frames go into the window, a frame's draws may be held back until it
+// is presented; this makes them now, so that the screen's pixels are the
+// frame as drawn so far (for a screenshot).
+void FinishDrawing();
 
 SurfacePtr LoadImage(const char* name);
 // Converts a decoded image to the format of the screen with per-pixel alpha.

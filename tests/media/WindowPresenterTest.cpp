@@ -230,9 +230,41 @@ bool WindowShowsScreen()
   return true;
 }
 
-// Frames drawn as the game draws them and presented: after each one the
-// window holds exactly the frame, in a 1x and in a 2x window, though only
-// the parts that changed were sent.
+// What the screen must hold: the same draws made by SDL one after the other.
+struct ReferenceFrame {
+  SurfacePtr screen;
+  ReferenceFrame()
+      : screen(SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0))
+  {
+  }
+  void Draw(int x, int y, SDL_Surface* image, const SDL_Rect* source = nullptr)
+  {
+    SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_Rect src = source ? *source : SDL_Rect{0, 0, static_cast<Uint16>(image->w), static_cast<Uint16>(image->h)};
+    SDL_BlitSurface(image, &src, screen.get(), &dst);
+  }
+  void Clear() { SDL_FillRect(screen.get(), nullptr, 0); }
+  // The game's screen holds exactly these pixels (the unused top byte aside).
+  bool Matches() const
+  {
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const Uint32 want = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch)[x];
+        const Uint32 have =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ScreenSurface->pixels) + y * ScreenSurface->pitch)[x];
+        if ((want ^ have) & 0xFFFFFF) return false;
+      }
+    return true;
+  }
+};
+
+// Frames drawn as the game draws them and presented, in a 1x and in a 2x
+// window: only the parts that changed are sent, and while frames go into
+// the window their draws are held until the present and then made only in
+// the tiles that changed. After each present the screen holds what SDL
+// drawing it all gives, and the window shows the screen; so does the screen
+// at a screenshot taken mid-frame, after a draw SDL has to make itself, a
+// clear in mid-frame, and a picture freed before the present.
 TEST(WindowPresenter, TheRealWindowShowsEveryFrame)
 {
   const ScratchDir dir("window");
@@ -254,18 +286,64 @@ TEST(WindowPresenter, TheRealWindowShowsEveryFrame)
       GTEST_SKIP() << "no window presenter under this driver";
     }
     ASSERT_TRUE(Images[ImgMainMenuBg] && Images[ImgCursor]);
+    SDL_Surface* backdrop = Images[ImgMainMenuBg].get();
+    // Blended dots, and a colour-keyed block SDL draws by itself.
     SurfacePtr dot(SDL_CreateRGBSurface(SDL_SWSURFACE, 7, 5, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000));
     SDL_FillRect(dot.get(), nullptr, SDL_MapRGBA(dot->format, 255, 0, 0, 140));
     SDL_SetAlpha(dot.get(), SDL_SRCALPHA, 255);
+    SurfacePtr keyed(SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 12, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0));
+    SDL_FillRect(keyed.get(), nullptr, SDL_MapRGB(keyed->format, 0, 200, 0));
+    SDL_Rect hole = {5, 3, 6, 4};
+    SDL_FillRect(keyed.get(), &hole, SDL_MapRGB(keyed->format, 255, 0, 255));
+    SDL_SetColorKey(keyed.get(), SDL_SRCCOLORKEY, SDL_MapRGB(keyed->format, 255, 0, 255));
+    ReferenceFrame reference;
     Random rnd;
-    for (int frame = 0; frame < 30; ++frame) {
+    // A row of buttons that stay where they are, frame after frame.
+    auto drawStill = [&](ReferenceFrame& ref) {
+      for (int i = 0; i < 12; ++i) {
+        DrawSprite(40 + 45 * i, 400, Images[ImgCursor].get(), nullptr);
+        ref.Draw(40 + 45 * i, 400, Images[ImgCursor].get());
+      }
+    };
+    for (int frame = 0; frame < 40; ++frame) {
       SCOPED_TRACE(frame);
-      if (frame == 12) ClearScreen();  // a frame that opens otherwise
-      DrawSprite(0, 0, Images[ImgMainMenuBg].get(), nullptr);
-      for (int i = 0; i < 1 + frame % 5; ++i)
-        DrawSprite(static_cast<int>(rnd.Next() % 660) - 10, static_cast<int>(rnd.Next() % 500) - 10, dot.get(), nullptr);
-      DrawSprite(static_cast<int>(rnd.Next() % 640), static_cast<int>(rnd.Next() % 480), Images[ImgCursor].get(), nullptr);
+      if (frame == 12 || frame == 13) {
+        ClearScreen();  // frames that open otherwise
+        reference.Clear();
+      }
+      DrawSprite(0, 0, backdrop, nullptr);
+      reference.Draw(0, 0, backdrop);
+      drawStill(reference);
+      for (int i = 0; i < 1 + frame % 5; ++i) {
+        const int x = static_cast<int>(rnd.Next() % 660) - 10, y = static_cast<int>(rnd.Next() % 500) - 10;
+        DrawSprite(x, y, dot.get(), nullptr);
+        reference.Draw(x, y, dot.get());
+      }
+      if (frame % 7 == 3) {
+        FinishDrawing();  // a screenshot in mid-frame
+        ASSERT_TRUE(reference.Matches());
+      }
+      if (frame % 9 == 4) {
+        DrawSprite(100 + frame, 200, keyed.get(), nullptr);
+        reference.Draw(100 + frame, 200, keyed.get());
+      }
+      if (frame == 16) {
+        ClearScreen();
+        reference.Clear();
+      }
+      if (frame == 21) {
+        // A picture drawn and freed before the frame is presented.
+        SurfacePtr brief(SDL_CreateRGBSurface(SDL_SWSURFACE, 30, 30, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000));
+        SDL_FillRect(brief.get(), nullptr, SDL_MapRGBA(brief->format, 0, 0, 255, 200));
+        SDL_SetAlpha(brief.get(), SDL_SRCALPHA, 255);
+        DrawSprite(300, 100, brief.get(), nullptr);
+        reference.Draw(300, 100, brief.get());
+      }
+      const int px = static_cast<int>(rnd.Next() % 640), py = static_cast<int>(rnd.Next() % 480);
+      DrawSprite(px, py, Images[ImgCursor].get(), nullptr);
+      reference.Draw(px, py, Images[ImgCursor].get());
       PresentFrame();
+      ASSERT_TRUE(reference.Matches());
       ASSERT_TRUE(WindowShowsScreen());
     }
     FreeImages();
