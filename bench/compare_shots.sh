@@ -27,35 +27,9 @@ trap cleanup EXIT
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
 # scene NAME FRAME: the script lines that lead there, then the clock stops.
+. "$(dirname "$0")/../tests/e2e/lib/window_scenes.sh"
 scene() {
-  local name=$1 freeze=$2
-  {
-    echo "0 seed 7"
-    echo "1 mouse 100 120"
-    case $name in
-      intro) ;;
-      menu | hover | play | leave)
-        echo "30 down left"
-        echo "31 up left"
-        ;;
-    esac
-    case $name in
-      hover) echo "200 mouse 300 280" ;;
-      play | leave)
-        echo "100 mouse 300 250"
-        echo "101 down left"
-        echo "102 up left"
-        echo "120 mouse 300 160"
-        echo "121 down left"
-        echo "122 up left"
-        echo "130 autoplay on"
-        echo "$((freeze - 5)) autoplay off"
-        ;;
-    esac
-    [ "$name" = leave ] && echo "$((freeze - 3)) key escape" && echo "$((freeze - 2)) keyup escape"
-    echo "$freeze step 0"
-    echo "$freeze dump $WORK/frozen.dump"
-  } >"$WORK/$name.txt"
+  { scene_lines "$1" "$2" && echo "$2 dump $WORK/frozen.dump"; } >"$WORK/$1.txt"
 }
 scene intro 6
 scene menu 400

@@ -29,38 +29,16 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 # Under the sanitizers, leak checking of an X client can hang in the GL driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-# scene NAME FREEZE: the script that leads there; at FREEZE the clock stops
-# and the frame is saved, and a little later the state summary says the
-# window has had time to show it.
+# scene NAME FREEZE: the script that leads there; at FREEZE the clock stops,
+# a little later the frame is saved, and later still the state summary says
+# the window has had time to show it.
+. "$(dirname "$0")/lib/window_scenes.sh"
 scene() {
-  local name=$1 freeze=$2
   {
-    echo "0 seed 7"
-    echo "1 mouse 100 120"
-    case $name in
-      menu | hover | play | leave)
-        echo "30 down left"
-        echo "31 up left"
-        ;;
-    esac
-    case $name in
-      hover) echo "200 mouse 300 280" ;;
-      play | leave)
-        echo "100 mouse 300 245"
-        echo "101 down left"
-        echo "102 up left"
-        echo "120 mouse 300 160"
-        echo "121 down left"
-        echo "122 up left"
-        echo "130 autoplay on"
-        echo "$((freeze - 5)) autoplay off"
-        ;;
-    esac
-    [ "$name" = leave ] && echo "$((freeze - 3)) key escape" && echo "$((freeze - 2)) keyup escape"
-    echo "$freeze step 0"
-    echo "$((freeze + 20)) shot $WORK/frame.png"
-    echo "$((freeze + 30)) dump $WORK/frozen.dump"
-  } >"$WORK/$name.txt"
+    scene_lines "$1" "$2"
+    echo "$(($2 + 20)) shot $WORK/frame.png"
+    echo "$(($2 + 30)) dump $WORK/frozen.dump"
+  } >"$WORK/$1.txt"
 }
 scene intro 6
 scene menu 400
