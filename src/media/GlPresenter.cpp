@@ -382,7 +382,6 @@ void CWindowPresenter::AddRect(int x0, int x1, int y0, int y1)
 const std::vector<WindowRect>& CWindowPresenter::Present(const Uint32* frame, int framePitch, const DamageBand* bands)
 {
   rects.clear();
-  changedRows = 0;
   if (!window.pixels || !frame) return rects;
   auto frameRow = [frame, framePitch](int y) {
     return reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(frame) + static_cast<size_t>(y) * framePitch);
@@ -402,7 +401,6 @@ const std::vector<WindowRect>& CWindowPresenter::Present(const Uint32* frame, in
       }
     }
     for (int y = 0; y < frameH; ++y) CopySpan(frameRow(y), y, 0, frameW);
-    changedRows = frameH;
     rects.push_back({0, 0, window.w, window.h});
     return rects;
   }
@@ -445,7 +443,6 @@ const std::vector<WindowRect>& CWindowPresenter::Present(const Uint32* frame, in
       openY0 = -1;
       continue;
     }
-    ++changedRows;
     if (openY0 < 0) {
       openY0 = y;
       openX0 = first;

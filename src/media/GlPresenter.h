@@ -94,9 +94,6 @@ public:
   // tiles marked there can have changed since the last present.
   const std::vector<WindowRect>& Present(const Uint32* frame, int framePitch, const DamageBand* bands = nullptr);
 
-  // Frame rows that were found changed by the last present.
-  int ChangedRows() const { return changedRows; }
-
   WindowPixels window;
   FitRect picture = {0, 0, 0, 0};
   int frameW = 0, frameH = 0;
@@ -110,7 +107,6 @@ public:
   // 1x the window's own pixels are the record).
   std::vector<Uint32> shown;
   std::vector<WindowRect> rects;
-  int changedRows = 0;
 
 private:
   void CopySpan(const Uint32* frameRow, int y, int x0, int x1);
