@@ -16,6 +16,7 @@ bool RightButton = false;
 bool AppActive = true;
 bool MenuPointerShown = false;
 SDLMod ModState = KMOD_NONE;
+bool TypingText = false;
 
 SDL_Joystick* OpenJoystick = nullptr;
 InputHooks InputHookTable;
@@ -141,8 +142,10 @@ bool PumpInput()
         int key = event.key.keysym.sym;
         if (!quitModifier) break;
         if (key == SDLK_q || key == SDLK_x || key == SDLK_F4) {
+          // Shift+Q types a Q into a name; Alt+Q a q.
+          if (TypingText && key != SDLK_F4) break;
           if (ScreenState != Intro) return true;
-        } else if (key == SDLK_RETURN) {
+        } else if (key == SDLK_RETURN && !TypingText) {
           Fullscreen = !Fullscreen;
           ResetVideo();
         }

@@ -13,6 +13,11 @@ extern bool RightButton;
 extern bool AppActive;
 extern bool MenuPointerShown;
 extern SDLMod ModState;
+// Set by the screen that reads typed text (the high-score name) for the frames
+// it reads it: the keys of its keyboard then type only, so the hot keys that
+// share them (Q and X to quit, Return for full screen, the volume keys, F) are
+// off. F4 still quits, and so does a window close.
+extern bool TypingText;
 // Joystick 0, open for the whole run when JoystickPresent.
 extern SDL_Joystick* OpenJoystick;
 

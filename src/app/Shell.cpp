@@ -200,6 +200,8 @@ int RunFrameLoop()
     ReplayPlayer.holdFrame = false;
     GameRecorder.StartFrame();
     if (AutoplayActive && !ReplayPlayer.active) DrivePilot();
+    // A name being typed takes this frame's keys, the one that ends it too.
+    TypingText = ScreenState == Menu && MainMenu.screen == HighScoreScreen && MainMenu.nameEntryActive;
     if (PumpInput() || ScreenState == Quit) {
       // A window close or a quit key in the editor keeps the session's edits.
       if (ScreenState == Editor) editor.SaveCustomLevels();
@@ -214,9 +216,9 @@ int RunFrameLoop()
       // The frame after a replay ended only takes in the viewer's keys, so
       // the Escape that left it does not also leave the table.
       if (!hold) {
-        HandleVolumeKeys();
+        if (!TypingText) HandleVolumeKeys();
         DispatchScreen(editor);
-        if (WentDown(SDLK_f)) ShowFps = !ShowFps;
+        if (WentDown(SDLK_f) && !TypingText) ShowFps = !ShowFps;
       }
       if (ReplayPlayer.pending) StartReplay(clock);
       if (MenuPointerShown) DrawSprite(MouseX - 8, MouseY, Images[ImgCursor].get(), nullptr);
