@@ -192,7 +192,9 @@ void MonsterPage(bool& screenOpened)
   if (screenOpened) {
     screenOpened = false;
     Monsters.ClearMonsters();
-    for (int i = 0; i < MonsterKindCount; ++i) Monsters.AddMonster(i % 2 == 0 ? 40 : 360, 100 + 60 * (i / 2), i);
+    // Shown, not met: their hints wait for the monsters of a game.
+    for (int i = 0; i < MonsterKindCount; ++i)
+      Monsters.AddMonster(i % 2 == 0 ? 40 : 360, 100 + 60 * (i / 2), i, false);
   }
   Monsters.DrawMonsters();
   for (int i = 0; i < MonsterKindCount; ++i) {

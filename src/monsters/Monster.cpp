@@ -155,7 +155,7 @@ void CMonster::ClearMonsters()
   wreckage.clear();
 }
 
-void CMonster::AddMonster(int32_t x, int32_t y, int32_t kind)
+void CMonster::AddMonster(int32_t x, int32_t y, int32_t kind, bool askHint)
 {
   if (kind < 0 || kind >= MonsterKindCount) return;
   Monster m;
@@ -177,7 +177,7 @@ void CMonster::AddMonster(int32_t x, int32_t y, int32_t kind)
   if (kind == Kamikaze && kamikazeChannel == -1 && BrixarGame.phase == Playing)
     kamikazeChannel = PlaySound(SndPatrol, 0);
 
-  TutorialHintTable.TriggerHint(x + m.width / 2, y + m.height / 2, MonsterHints, kind);
+  if (askHint) TutorialHintTable.TriggerHint(x + m.width / 2, y + m.height / 2, MonsterHints, kind);
 }
 
 void CMonster::AddWreckage()

@@ -43,7 +43,9 @@ public:
   virtual ~CMonster();
 
   void ClearMonsters();
-  void AddMonster(int32_t x, int32_t y, int32_t kind);
+  // A monster that comes into a game asks for its hint; the help page's
+  // showcase ones do not.
+  void AddMonster(int32_t x, int32_t y, int32_t kind, bool askHint = true);
   void AddWreckage();
   void RemoveMonster(int index);
   void UpdateMonsters(bool forceField, int32_t paddleY, int32_t paddleHeight);

@@ -13,6 +13,7 @@
 #include "app/Platform.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
+#include "game/TutorialHints.h"
 #include "media/SinusString.h"
 #include "media/Sound.h"
 #include "media/Video.h"
@@ -210,6 +211,27 @@ TEST_F(HelpScreenTest, MonsterPageMeetsFreshMonstersOnEveryVisitButKeepsThemWhil
   ASSERT_EQ(Monsters.MonsterCount(), 10);
   EXPECT_NE(Monsters.monsters[0].angle, 1234);
   EXPECT_EQ(Monsters.monsters[0].kind, 0);
+}
+
+TEST_F(HelpScreenTest, ShowcaseMonstersAskForNoHintsAndLeaveThemToTheGamesMonsters)
+{
+  TutorialHints = true;
+  TutorialHintTable.requests.clear();
+  TutorialHintTable.ResetHints();
+  for (helpPage = 0; helpPage < 6; ++helpPage) Frame();
+  ASSERT_EQ(Monsters.MonsterCount(), 10) << "the monster page was drawn";
+  EXPECT_EQ(TutorialHintTable.HintQueueSize(), 0);
+
+  // The next game: its first kamikaze explains itself, once.
+  TutorialHintTable.ResetHints();
+  Monsters.ClearMonsters();
+  Monsters.AddMonster(50, 200, Kamikaze);
+  Monsters.AddMonster(50, 300, Kamikaze);
+  ASSERT_EQ(TutorialHintTable.HintQueueSize(), 1);
+  EXPECT_EQ(TutorialHintTable.requests[0].category, MonsterHints);
+  EXPECT_EQ(TutorialHintTable.requests[0].index, static_cast<int>(Kamikaze));
+  TutorialHintTable.requests.clear();
+  TutorialHintTable.ResetHints();
 }
 
 }  // namespace
