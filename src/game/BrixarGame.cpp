@@ -49,8 +49,24 @@ bool CBrixarGame::LevelsAvailable() const { return generator.Usable(); }
 
 // ---------------------------------------------------------------- starting a game
 
+bool CBrixarGame::LevelsReady()
+{
+  // The layouts are read when the first game asks for them.
+  if (patternsPending) {
+    patternsPending = false;
+    generator.LoadPatterns();
+  }
+  if (LevelsAvailable()) return true;
+  std::printf("Can't start a game: the level patterns are missing or hold fewer than %d layouts.\n",
+              FixedLevelCount);
+  phase = -1;
+  return false;
+}
+
 bool CBrixarGame::NewGame(bool custom)
 {
+  // A game that cannot be played is refused before anything of it is set up.
+  if (!LevelsReady()) return false;
   statsLevel = -1;
   customLevels = custom;
   level = 0;
@@ -67,26 +83,14 @@ bool CBrixarGame::NewGame(bool custom)
   ballsLost = 0;
   Bonuses.ClearBonuses(true);
   StartLevel(0, false);
-  if (!LevelsAvailable()) {
-    std::printf("Can't start a game: the level patterns are missing or hold fewer than %d layouts.\n",
-                FixedLevelCount);
-    phase = -1;
-    return false;
-  }
   return true;
 }
 
 bool CBrixarGame::ContinueGame()
 {
+  if (!LevelsReady()) return false;
+  // A missing or damaged save starts a new game instead.
   StartLevel(0, true);
-  // A missing or damaged save has already started a new game instead.
-  if (!LevelsAvailable()) {
-    if (phase != -1)
-      std::printf("Can't start a game: the level patterns are missing or hold fewer than %d layouts.\n",
-                  FixedLevelCount);
-    phase = -1;
-    return false;
-  }
   return true;
 }
 

@@ -51,6 +51,9 @@ public:
   int PaddleHeight() const { return 50 + 30 * paddleSize; }
   // True when the levels can be built (the pattern file has ten or more layouts).
   bool LevelsAvailable() const;
+  // Reads the layouts if no game has yet; false, said why and the phase -1
+  // when no game can start.
+  bool LevelsReady();
 
   // ---- brick field
   void HitBrick(int index, bool force);

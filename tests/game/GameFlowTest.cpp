@@ -384,11 +384,23 @@ TEST_F(GameFlowTest, NoGameStartsWithoutTenLayouts)
   std::vector<uint8_t> nine(9 * FieldCells, 1);
   for (size_t size : {size_t{0}, nine.size()}) {
     game.generator.SetPatterns(nine.data(), size);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(game.NewGame(false));
-    EXPECT_FALSE(game.ContinueGame());
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Can't start a game"), std::string::npos) << out;
+    for (bool continuing : {false, true}) {
+      // What the last game left: a refused one touches none of it.
+      game.phase = GameOver;
+      game.score = 77;
+      game.level = 6;
+      Balls.ClearBalls();
+      testing::internal::CaptureStdout();
+      EXPECT_FALSE(continuing ? game.ContinueGame() : game.NewGame(false));
+      std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(out,
+                "Can't start a game: the level patterns are missing or hold fewer than 10 layouts.\n")
+          << "no level is announced";
+      EXPECT_EQ(game.phase, -1);
+      EXPECT_EQ(game.score, 77);
+      EXPECT_EQ(game.level, 6);
+      EXPECT_EQ(Balls.BallCount(), 0) << "no ball is set up";
+    }
   }
 }
 
