@@ -220,7 +220,8 @@ void CBrixarGame::StartLevel(int newLevel, bool resume)
         // Two cannons may stand on the same spot.
         bricks.push_back(cannon);
       }
-      ballsLost = 0;
+      // The intro still shows the balls lost on the level just played; the
+      // count starts again when it is read.
       break;
     case WreckageLevel:
       bricks.clear();

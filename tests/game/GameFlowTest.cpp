@@ -15,8 +15,10 @@
 #include "game/BrickRecord.h"
 #include "game/BrixarGame.h"
 #include "game/MessageQueue.h"
+#include "monsters/Monster.h"
 #include "objects/Ball.h"
 #include "objects/Bonus.h"
+#include "objects/Bullet.h"
 #include "objects/Exploision.h"
 
 namespace fs = std::filesystem;
@@ -185,21 +187,155 @@ TEST_F(GameFlowTest, LevelKindsFollowTheLevelNumber)
 
 TEST_F(GameFlowTest, LosingTheLastBallCostsALifeThenTheGame)
 {
-  game.phase = Playing;
-  game.bricksLeft = 6;
-  Balls.ClearBalls();
-  game.UpdateGame();
-  EXPECT_EQ(game.lives, 2);
-  EXPECT_EQ(game.phase, LevelIntro);
-  EXPECT_EQ(game.banner, "[ You lost balls ]");
+  struct Case {
+    int livesBefore, livesAfter, phase;
+  };
+  // The last spare life is played like any other; the game ends only when a
+  // ball is lost with none left.
+  const Case cases[] = {{3, 2, LevelIntro}, {1, 0, LevelIntro}, {0, -1, GameOver}};
+  for (const Case& c : cases) {
+    game.lives = c.livesBefore;
+    game.phase = Playing;
+    game.bricksLeft = 6;
+    game.banner.clear();
+    Balls.ClearBalls();
+    Messages.ClearMessages();
+    game.UpdateGame();
+    EXPECT_EQ(game.lives, c.livesAfter) << c.livesBefore;
+    EXPECT_EQ(game.phase, c.phase) << c.livesBefore;
+    EXPECT_EQ(game.banner, "[ You lost balls ]") << c.livesBefore;
+    bool overMessage = false;
+    for (int i = 0; i < Messages.MessageCount(); ++i) overMessage |= Messages.messages[i].text == "game over";
+    EXPECT_EQ(overMessage, c.phase == GameOver) << c.livesBefore;
+  }
+}
 
-  game.lives = 0;
-  game.phase = Playing;
-  Messages.ClearMessages();
-  EXPECT_EQ(game.LoseBall(), GameOver);
-  EXPECT_EQ(game.lives, -1);
-  ASSERT_EQ(Messages.MessageCount(), 1);
-  EXPECT_EQ(Messages.messages[0].text, "game over");
+TEST_F(GameFlowTest, ALostLifeRestartsTheAttemptButNotTheLevel)
+{
+  game.EscapeAction();  // the first intro is read
+  ASSERT_EQ(game.phase, Playing);
+  // Everything one attempt can change, away from its start.
+  game.inverted = true;
+  game.invertedSeconds = 3;
+  game.paddleFree = false;
+  game.frozenSeconds = 2;
+  game.slowDown = true;
+  game.slowDownSeconds = 20;
+  game.forceField = true;
+  game.forceFieldSeconds = 25;
+  game.monsterClock = 7;
+  game.lastHitTime = 1234;
+  game.comboCount = 4;
+  game.bricksLeft = 5;
+  game.paddleSize = 3;
+  game.paddleMode = FlyingPaddle;
+  game.shotsLeft = 8;
+  game.paddleX = 400.0;
+  game.paddleY = 120.0;
+  game.cannonShots.push_back(CannonShot{});
+  Bonuses.SpawnCapsule(300, 200, 3);
+  Explosions.SpawnExplosion(200, 200, General);
+  Bullets.FireShot(200, LaserBeam);
+  Monsters.AddMonster(200, 200, Helicopter);
+  Balls.ClearBalls();
+  Balls.AddBall(300, 200, 270);
+  Balls.StartFireball();
+  // ... and what belongs to the level.
+  game.selfDestructArmed = true;
+  game.selfDestructSeconds = 12;
+  game.bricks.resize(2);
+
+  game.LoseBall();
+  ASSERT_EQ(game.phase, LevelIntro);
+  game.EscapeAction();
+  ASSERT_EQ(game.phase, Playing);
+
+  int resting = 0;
+  for (const Ball& ball : Balls.balls) resting += ball.speed == 0.0;
+  struct Field {
+    const char* name;
+    double now, start;
+  };
+  const Field fields[] = {
+      {"inverted", double(game.inverted), 0},
+      {"invertedSeconds", double(game.invertedSeconds), 0},
+      {"paddleFree", double(game.paddleFree), 1},
+      {"frozenSeconds", double(game.frozenSeconds), 0},
+      {"slowDown", double(game.slowDown), 0},
+      {"slowDownSeconds", double(game.slowDownSeconds), 0},
+      {"forceField", double(game.forceField), 0},
+      {"forceFieldSeconds", double(game.forceFieldSeconds), 0},
+      {"forceFieldChannel", double(game.forceFieldChannel), -1},
+      {"monsterClock", double(game.monsterClock), 0},
+      {"lastHitTime", double(game.lastHitTime), 0},
+      {"comboCount", double(game.comboCount), 0},
+      {"bricksLeft", double(game.bricksLeft), -1},
+      {"paddleSize", double(game.paddleSize), 1},
+      {"paddleMode", double(game.paddleMode), NoWeapon},
+      {"shotsLeft", double(game.shotsLeft), 0},
+      {"paddleX", game.paddleX, PaddleHomeX},
+      {"paddleY", game.paddleY, 225},
+      {"cannon shots", double(game.cannonShots.size()), 0},
+      {"capsules", double(Bonuses.CapsuleCount()), 0},
+      {"explosions", double(Explosions.ExplosionCount()), 0},
+      {"shots", double(Bullets.ShotCount()), 0},
+      {"monsters", double(Monsters.MonsterCount()), 0},
+      {"balls", double(Balls.BallCount()), 1},
+      {"balls resting on the paddle", double(resting), 1},
+      {"ball mode", double(Balls.GetBallMode()), Normal},
+      // kept: the level goes on where it was
+      {"selfDestructArmed", double(game.selfDestructArmed), 1},
+      {"selfDestructSeconds", double(game.selfDestructSeconds), 12},
+      {"bricks", double(game.bricks.size()), 2},
+  };
+  for (const Field& f : fields) EXPECT_EQ(f.now, f.start) << f.name;
+}
+
+TEST_F(GameFlowTest, TheIntroShowsTheFiguresOfTheLevelJustPlayed)
+{
+  int32_t CBrixarGame::*const figures[] = {&CBrixarGame::bricksDestroyed, &CBrixarGame::monstersDestroyed,
+                                           &CBrixarGame::levelScore, &CBrixarGame::bonusesCollected,
+                                           &CBrixarGame::ballsLost};
+  auto play = [&](int start) {
+    for (int i = 0; i < 5; ++i) game.*figures[i] = start + i;
+  };
+  auto expectFigures = [&](int start, const char* when) {
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(game.*figures[i], start == 0 ? 0 : start + i) << when << ", figure " << i;
+  };
+  struct Case {
+    int level;       // the level played
+    int parity;      // of the first draw: a bonus level after level 3 is a cannon level at 0
+    bool cleared;    // cleared, or a life lost
+    int levelAfter;
+    int kindAfter;
+  };
+  const Case cases[] = {
+      {0, 0, false, 0, NormalLevel},
+      {0, 0, true, 1, NormalLevel},
+      {3, 0, true, 4, CannonLevel},
+      {3, 1, true, 4, WreckageLevel},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    game.StartLevel(c.level, false);
+    testing::internal::GetCapturedStdout();
+    game.EscapeAction();  // its intro read
+    play(10);
+    if (c.cleared) {
+      SeedGameRandom(SeedWithFirstDrawParity(c.parity));
+      ClearLevel();
+    } else {
+      game.LoseBall();
+    }
+    ASSERT_EQ(game.level, c.levelAfter);
+    ASSERT_EQ(game.levelKind, c.kindAfter);
+    ASSERT_EQ(game.phase, LevelIntro);
+    const std::string when = "level " + std::to_string(c.level) + (c.cleared ? " cleared" : " life lost");
+    expectFigures(10, (when + ", in the intro").c_str());
+    game.EscapeAction();
+    // A new level counts from zero; after a lost life the level goes on counting.
+    expectFigures(c.cleared ? 0 : 10, (when + ", playing").c_str());
+  }
 }
 
 TEST_F(GameFlowTest, ClearingALevelBeforeACannonLevelCostsNoLife)
