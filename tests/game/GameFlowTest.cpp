@@ -338,6 +338,33 @@ TEST_F(GameFlowTest, TheIntroShowsTheFiguresOfTheLevelJustPlayed)
   }
 }
 
+TEST_F(GameFlowTest, TheClickThatClosesThePauseIsSpentOnTheButton)
+{
+  // Only the pause screen's button is under the pointer.
+  DialogButtonHook = [](int x, int y, int) { return x == 258 && y == 272; };
+  game.EscapeAction();  // the intro is read; the ball rests on the paddle
+  game.bricksLeft = 6;
+  game.paddleMode = LaserGun;
+  game.shotsLeft = 5;
+  game.PauseGame();
+  ASSERT_EQ(game.phase, Paused);
+
+  LeftButton = true;
+  testing::internal::CaptureStdout();
+  game.GameTick();  // the click on the button
+  EXPECT_EQ(game.phase, Playing);
+  game.GameTick();  // the first frame played again
+  game.GameTick();
+  testing::internal::GetCapturedStdout();
+  DialogButtonHook = nullptr;
+
+  EXPECT_FALSE(LeftButton);
+  ASSERT_EQ(Balls.BallCount(), 1);
+  EXPECT_EQ(Balls.balls[0].speed, 0.0) << "the ball was launched";
+  EXPECT_EQ(game.shotsLeft, 5) << "a shot was fired";
+  EXPECT_EQ(Bullets.ShotCount(), 0);
+}
+
 TEST_F(GameFlowTest, ClearingALevelBeforeACannonLevelCostsNoLife)
 {
   game.level = 3;
