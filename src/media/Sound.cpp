@@ -273,18 +273,20 @@ void SetMusicVolume(int v)
   printf("Music volume %d\n", MusicVolume);
 }
 
+// The volume is set before the module starts: the mixer would otherwise
+// play its first buffers at whatever volume was set last (full at start-up).
 void PlayMenuMusic()
 {
-  if (AudioAvailable) StartModule(Modules[MenuModule].get(), MenuMusicFinished);
   SetMusicVolume(MusicVolume);
+  if (AudioAvailable) StartModule(Modules[MenuModule].get(), MenuMusicFinished);
 }
 
 void PlayGameMusic(bool restart)
 {
   if (restart) gameMusicIndex = 0;
+  SetMusicVolume(MusicVolume);
   if (AudioAvailable) StartModule(Modules[gameMusicIndex].get(), GameMusicFinished);
   gameMusicIndex = (gameMusicIndex + 1) % 2;
-  SetMusicVolume(MusicVolume);
 }
 
 int NextGameModule() { return gameMusicIndex; }

@@ -20,6 +20,16 @@
 #include "media/ResourcePack.h"
 #include "media/Sound.h"
 
+// The music volume the mixer held whenever a module started.
+std::vector<int> moduleStartVolumes;
+
+extern "C" int __real_Mix_PlayMusic(Mix_Music* music, int loops);
+extern "C" int __wrap_Mix_PlayMusic(Mix_Music* music, int loops)
+{
+  moduleStartVolumes.push_back(Mix_VolumeMusic(-1));
+  return __real_Mix_PlayMusic(music, loops);
+}
+
 namespace {
 
 TEST(Volumes, MixerScale)
@@ -311,6 +321,23 @@ protected:
   std::string pack;
   int savedMusic = 0, savedSound = 0;
 };
+
+// The mixer plays a module from its start at the volume set last, which
+// right after the audio opens is full; set only afterwards, the first
+// buffers would be loud. A busy machine made the effects measured below
+// come out louder by that music.
+TEST_F(MixedFrame, MusicStartsAtTheVolumeSetForIt)
+{
+  moduleStartVolumes.clear();
+  Mix([] {
+    MusicVolume = 7;
+    PlayGameMusic(true);
+    MusicVolume = 3;
+    PlayMenuMusic();
+  });
+  // The menu music of LoadSounds (music off in these runs), then the two above.
+  EXPECT_EQ(moduleStartVolumes, (std::vector<int>{0, MixerVolume(7), MixerVolume(3)}));
+}
 
 TEST_F(MixedFrame, ExplosionsStartedTogetherSoundBiggerWithoutClipping)
 {
