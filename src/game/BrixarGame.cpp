@@ -277,7 +277,7 @@ bool CBrixarGame::GameTick()
 
   if (GetTicks() - lastHitTime > ComboGapMs) {
     if (comboCount > ComboMinimum) {
-      Messages.AddMessage("combos %d", comboCount);
+      Messages.AddMessage("combo of %d", comboCount);
       AddScore(comboCount * 20);
     }
     comboCount = 0;
@@ -435,7 +435,7 @@ void CBrixarGame::UpdateNormalLevel()
   }
 
   if (Balls.BallCount() == 0) {
-    SetBanner("You lost balls");
+    SetBanner("You lost all your balls");
     LoseBall();
   }
 
@@ -496,7 +496,7 @@ void CBrixarGame::UpdateCannonLevel()
   ballsLost += MoveBalls(*this);
 
   if (bricksLeft == 0 && Explosions.ExplosionCount() == 0 && Messages.MessageCount() == 0) {
-    SetBanner("All cannons destroyed, bonus 3000 score!");
+    SetBanner("All cannons destroyed: 3000 bonus points!");
     AddScore(BonusLevelReward);
     level += 1;
     StartLevel(level, false);
@@ -504,7 +504,7 @@ void CBrixarGame::UpdateCannonLevel()
   }
   // Two balls lost in one frame can take the count past the limit.
   if (ballsLost >= CannonLevelBallLimit) {
-    SetBanner("You lost 5 balls, no bonus score");
+    SetBanner("You lost 5 balls: no bonus points");
     level += 1;
     StartLevel(level, false);
   }
@@ -522,7 +522,7 @@ void CBrixarGame::UpdateWreckageLevel()
 
   if (Monsters.WreckageHitPaddle(static_cast<int>(paddleX), static_cast<int>(paddleY), PaddleWidth, ph) ||
       Balls.BallCount() == 0) {
-    SetBanner("Your paddle destroyed, no bonus score");
+    SetBanner("Your paddle was destroyed: no bonus points");
     level += 1;
     StartLevel(level, false);
     return;
@@ -534,7 +534,7 @@ void CBrixarGame::UpdateWreckageLevel()
     if (Monsters.WreckageHitByBall(rect.x, rect.y, rect.w)) Balls.TurnBall(cursor - 1, true);
 
   if (levelTimer <= 0) {
-    SetBanner("You are strong, bonus 3000 score!");
+    SetBanner("You are strong: 3000 bonus points!");
     AddScore(BonusLevelReward);
     level += 1;
     StartLevel(level, false);

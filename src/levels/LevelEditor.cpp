@@ -37,14 +37,14 @@ constexpr int PreviousIcon = 8;
 constexpr int NextIcon = 9;
 
 const char* const HelpText =
-    "<Arrows> - roll level.\n"
+    "<Arrows> - roll the level.\n"
     "<Page Up> / <Page Down> - change level.\n"
     "<Tab> - edit mode / selection mode.\n"
-    "<Delete> - clear level.\n"
-    "<Ctrl> + <Delete> - delete current level.\n"
-    "<Ctrl> + <Insert> - insert empty level.\n"
-    "<Esc> - save and exit to game menu.\n"
-    "NOTE: No undo availabe.";
+    "<Delete> - clear the level.\n"
+    "<Ctrl> + <Delete> - delete this level.\n"
+    "<Ctrl> + <Insert> - insert an empty level.\n"
+    "<Esc> - save and return to the menu.\n"
+    "NOTE: There is no undo.";
 
 const char* const SaveFailedText =
     "The custom levels file could not be written.\n"
