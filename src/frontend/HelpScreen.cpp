@@ -8,6 +8,7 @@
 #include "app/Platform.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
+#include "game/HudLayout.h"
 #include "media/MyString.h"
 #include "media/Video.h"
 #include "monsters/Monster.h"
@@ -43,6 +44,11 @@ constexpr int LeftArrowIcon = 8;
 constexpr int RightArrowIcon = 9;
 constexpr int LeftArrowKey = 276;
 constexpr int RightArrowKey = 275;
+
+// The page counter, right-aligned this far from the screen's right edge,
+// stays in the backdrop's panel beside the buttons.
+constexpr int PageCounterRightMargin = 640 - (MenuPanel.x + MenuPanel.w) + 12;
+constexpr int PageCounterY = 436;
 
 constexpr int PowerUpIconSize = 36;
 constexpr int PowerUpIconFrames = 15;
@@ -218,7 +224,8 @@ void CMainMenu::HelpFrame()
 
   char counter[32];
   std::snprintf(counter, sizeof counter, "Page %d of %d", helpPage + 1, HelpPageCount);
-  FontSmall.DrawText(10, 458, counter, AlignRight);
+  // Inside the backdrop's panel, right of the next-page button.
+  FontSmall.DrawText(PageCounterRightMargin, PageCounterY, counter, AlignRight);
 
   const bool overConfirm = MenuButton(258, 430, ConfirmIcon);
   const bool overPrevious = helpPage > 0 && MenuButton(171, 430, LeftArrowIcon);
