@@ -72,7 +72,7 @@ const char* const RulesText =
     "set of 5 levels you reach a Bonus level. There you score as many points as you can by "
     "shooting down enemy cannons or dodging debris flying at you. On a Bonus "
     "level with cannons you must not lose 5 balls. On a Bonus level with debris, "
-    "you have to last 3 minutes, pushing the debris away with the paddle.\n"
+    "you have to last 3 minutes and keep the debris off your paddle.\n"
     "There are two modes of the game: in the usual one, bonuses act as soon as you catch them. "
     "In the second mode, caught bonuses pile up on a stack and you choose which one to use "
     "and when.";

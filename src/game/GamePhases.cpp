@@ -106,7 +106,7 @@ void CBrixarGame::DrawPauseScreen()
 {
   DimScreen();
   Centred(FontBig, 222, "GAME PAUSED");
-  Centred(FontSmall, 252, "Press <P> key to unpause.");
+  Centred(FontSmall, 252, "Press the <P> key to resume.");
   bool over = MenuButton(258, 272, ConfirmIcon);
   if (RightButton || (LeftButton && over) || KeyPressed(EscapeKey) || KeyPressed(PauseKey)) EscapeAction();
 }
@@ -123,7 +123,7 @@ bool CBrixarGame::DrawLevelIntro()
   } else {
     std::snprintf(heading, sizeof heading, "BONUS LEVEL %d\nGET READY!", (level + 1) / 5);
     goal = levelKind == CannonLevel ? "Destroy all the cannons before you lose 5 balls!"
-                                    : "You should destroy all the wreckage!";
+                                    : "Keep the wreckage off your paddle for 3 minutes!";
   }
   if (goal) Centred(FontSmall2, 218, goal);
   Centred(FontBig, 170, heading);
