@@ -72,7 +72,8 @@ void CBrixarGame::ReleaseBackground()
   backgroundImage.reset();
 }
 
-// backgroundLevel while the editor's picture is loaded.
+// backgroundLevel while the editor's picture is loaded (no level has it, so
+// the next game loads its own).
 constexpr int EditorBackgroundLevel = -2;
 
 void CBrixarGame::DrawEditorBackground()
@@ -95,7 +96,6 @@ void CBrixarGame::DrawBackground()
 
 void CBrixarGame::DrawFrameAnimations()
 {
-
   if (TimerFires(lastBackgroundStep, 30)) {
     stripOffset = (stripOffset + 1) % 220;
     bounceOffset += bounceStep;

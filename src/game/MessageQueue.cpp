@@ -58,11 +58,11 @@ void CMessageQueue::DrawMessages()
   if (FontTutorial.LineWidth(text.c_str()) <= box.w) {
     FontTutorial.DrawText(0, (box.h - lineH) / 2, text.c_str(), AlignCentre);
   } else {
+    const size_t middle = text.size() / 2;
+    const auto distance = [middle](size_t at) { return at > middle ? at - middle : middle - at; };
     size_t cut = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const auto distance = [&](size_t at) { return at > text.size() / 2 ? at - text.size() / 2 : text.size() / 2 - at; };
+    for (size_t i = 0; i < text.size(); ++i)
       if (text[i] == ' ' && (cut == std::string::npos || distance(i) < distance(cut))) cut = i;
-    }
     const std::string first = cut == std::string::npos ? text : text.substr(0, cut);
     const std::string second = cut == std::string::npos ? std::string() : text.substr(cut + 1);
     const int top = (box.h - 2 * lineH) / 2;
