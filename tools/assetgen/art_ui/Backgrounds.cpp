@@ -298,8 +298,8 @@ void MakeLevelBackground(const std::string& pakDir, const std::string& name, int
       {"LEVEL", double(EditorLevelBox.x), double(EditorLevelBox.x + EditorLevelBox.w)},
       {"LEVELS", double(EditorCountBox.x), double(EditorCountBox.x + EditorCountBox.w)}};
   std::vector<Box> boxes(gameBoxes, gameBoxes + 3);
-  if (editor) boxes.assign(editorBoxes, editorBoxes + 2);
   if (editor) {
+    boxes.assign(editorBoxes, editorBoxes + 2);
     const HudRect& w = EditorBrickWell;
     Recess(cr, w.x, w.y, w.w, w.h, 4, look.neon);
     const Rgb bright = {0.5 + 0.5 * look.neon.r, 0.5 + 0.5 * look.neon.g, 0.5 + 0.5 * look.neon.b};
@@ -403,7 +403,6 @@ void MakeLevelBackground(const std::string& pakDir, const std::string& name, int
     SetColour(cr, look.neon, 0.9);
     cairo_fill(cr);
   }
-  // Bonus stack: three slots, the middle one (556, 445) raised.
   // Bonus stack: three slots, the middle one raised; each outline sits one
   // pixel round its icon, all inside the frame.
   if (!editor) {
