@@ -8,6 +8,7 @@
 #include "app/Platform.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
+#include "game/HudLayout.h"
 #include "media/MyString.h"
 #include "media/Video.h"
 #include "monsters/Monster.h"
@@ -17,22 +18,22 @@ int helpPage = 0;
 int powerUpIconFrame[BonusKindCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
 uint32_t powerUpIconLastStep = 0;
 
-// The help's texts keep their long-standing wording, slips and all.
+// The power-ups' legends on the help's fourth page, by BonusKind.
 const char* const PowerUpTexts[BonusKindCount] = {
     "Split balls",
     "Fireballs for 8 seconds",
     "Ghost balls for 8 seconds",
     "Expand ball size",
     "Shrink ball size",
-    "Magnetic balls",
-    "Plazma canon",
+    "Magnetic paddle",
+    "Plasma cannon",
     "Missile cannon",
     "Laser cannon",
     "Flying paddle",
     "Expand paddle size",
     "Shrink paddle size",
     "Force field for 30 seconds",
-    "Slowdown balls and objects",
+    "Slow down balls and objects",
     "Decrease brick strength",
 };
 
@@ -44,35 +45,37 @@ constexpr int RightArrowIcon = 9;
 constexpr int LeftArrowKey = 276;
 constexpr int RightArrowKey = 275;
 
+// The page counter, right-aligned this far from the screen's right edge,
+// stays in the backdrop's panel beside the buttons.
+constexpr int PageCounterRightMargin = 640 - (MenuPanel.x + MenuPanel.w) + 12;
+constexpr int PageCounterY = 436;
+
 constexpr int PowerUpIconSize = 36;
 constexpr int PowerUpIconFrames = 15;
 constexpr uint32_t PowerUpIconStepMs = 30;
 
 const char* const ControlsText =
-    "To manage your paddle, simply move your mouse in the direction you want the paddle to move. "
-    "The Left mouse button will launch the sphere into play and shoot your weapons - if you have "
-    "collected the appropriate power-up. The Esc key, or Pause key will pause the game and bring "
-    "up menu screens.";
+    "To steer your paddle, simply move your mouse in the direction you want the paddle to move. "
+    "The left mouse button launches the ball into play and fires your weapons, if you have "
+    "collected the right power-up. The P key or the Pause key pauses the game, and the Esc key "
+    "brings up the menu.";
 
-// The three bytes before "you have to pass 3" have always stood there; what
-// the font makes of them is up to its glyph set.
 const char* const RulesText =
     "To start, you are given three lives. The number of reserve lives is displayed on the "
-    "scoreboard on the top of the screen. The game is over if you have no reserve spheres. Every "
-    "5000 points will get you a reserve life. Each level in \"Brikon: Zentra\" is comprised of a "
-    "varying number of bricks. Most of these bricks are destructible by bouncing your ball off of "
+    "scoreboard at the top of the screen. The game is over when you have no reserve lives. Every "
+    "5000 points will get you a reserve life. Each level in \"Brikon: Zentra\" is made up of a "
+    "varying number of bricks. Most of these bricks are destroyed by bouncing your ball off "
     "them (or shooting them) between one and four times. When all such one-to-four-hit bricks have "
-    "been cleared, you will have successfully completed the level and will automatically advance "
-    "to the next rlevel. Note that many levels contain 15-time-hit bricks that do not need to be "
-    "cleared. All levels of the game are grouped into sets of 5. When you will complete a given "
-    "set of 5 levels you reach a Bonus level. You have to reach as many scores as you can by "
-    "shaking down enemy gunnery or debris flying on you at a Bonus level. If you have a Bonus "
-    "level with gunnery you have to pass 5 balls. In case of debris "
-    "\xEF\xBF\xBD"
-    "you have to pass 3 pushing off debris with paddle.\n"
-    "There are two modes of the game: the first one is usual when bonuses activate by taking them "
-    "at once. The second mode is an accumulation of bonuses when you may chose any balls for "
-    "using.";
+    "been cleared, you have successfully completed the level and automatically advance "
+    "to the next level. Note that many levels contain 15-hit bricks that do not need to be "
+    "cleared. All levels of the game are grouped into sets of 5. When you complete a "
+    "set of 5 levels you reach a Bonus level. There you score as many points as you can by "
+    "shooting down enemy cannons or dodging debris flying at you. On a Bonus "
+    "level with cannons you must not lose 5 balls. On a Bonus level with debris, "
+    "you have to last 3 minutes and keep the debris off your paddle.\n"
+    "There are two modes of the game: in the usual one, bonuses act as soon as you catch them. "
+    "In the second mode, caught bonuses pile up on a stack and you choose which one to use "
+    "and when.";
 
 const char* const PowerUpIntroText =
     "Power-ups are available across all environments. They have the potential to both help and "
@@ -82,13 +85,13 @@ const char* const MonsterTexts[MonsterKindCount] = {
     "It's a kamikaze - this monster blows up the paddle.",
     "Follows the nearest ball.",
     "Robotic eye follows your paddle.",
-    "Disturb to ball moving",
-    "This monster disturb to ball moving.",
-    "Robotic hand catches your paddle and holds it at the moment.",
-    "This monster disturb to ball moving.",
-    "This monster disturb to ball moving.",
+    "Disturbs your ball's flight.",
+    "This monster disturbs your ball's flight.",
+    "Robotic hand catches your ball and carries it off for a while.",
+    "This monster disturbs your ball's flight.",
+    "This monster disturbs your ball's flight.",
     "Fiery meteorite blows up the paddle.",
-    "Ice-meteorite freezes up the paddle for 3 seconds.",
+    "Ice meteorite freezes the paddle for 3 seconds.",
 };
 
 // The last row of the brick legend: very strong, movable, cannons and bombs,
@@ -150,11 +153,11 @@ void ControlsPage()
 void BrickPage()
 {
   Centred(FontBig, 20, "BRICKS");
-  Centred(FontSmall, 50, "One strike bricks (easy to destroy). Red animated brick always has a bonus.");
+  Centred(FontSmall, 50, "One-hit bricks (easy to destroy). The red animated brick always has a bonus.");
   for (int k = 1; k <= 50; ++k) DrawBrickIcon(70 + 20 * ((k - 1) % 25), 80 + 30 * ((k - 1) / 25), k);
-  Centred(FontSmall, 160, "Strong bricks (4-strike briks)");
+  Centred(FontSmall, 160, "Strong bricks (2 to 4 hits)");
   for (int k = 51; k <= 80; ++k) DrawBrickIcon(220 + 20 * ((k - 51) % 10), 190 + 30 * ((k - 51) / 10), k);
-  Centred(FontSmall, 300, "Very strong (3), movable (3), mortiras (2), bombs (2)");
+  Centred(FontSmall, 300, "Very strong (3), movable (3), cannons (2), bombs (2)");
   for (int k = 81; k <= 90; ++k) DrawBrickIcon(SpecialBrickX[k - 81], 330, k);
 }
 
@@ -223,7 +226,8 @@ void CMainMenu::HelpFrame()
 
   char counter[32];
   std::snprintf(counter, sizeof counter, "Page %d of %d", helpPage + 1, HelpPageCount);
-  FontSmall.DrawText(10, 458, counter, AlignRight);
+  // Inside the backdrop's panel, right of the next-page button.
+  FontSmall.DrawText(PageCounterRightMargin, PageCounterY, counter, AlignRight);
 
   const bool overConfirm = MenuButton(258, 430, ConfirmIcon);
   const bool overPrevious = helpPage > 0 && MenuButton(171, 430, LeftArrowIcon);

@@ -62,7 +62,7 @@ std::string FieldText(const HighScoreEntry& entry)
 
 void NameEntryFrame(CMainMenu& menu, HighScoreEntry& entry, int y)
 {
-  FontSmall.DrawText(0, 80, "Enter Your name, please", AlignCentre);
+  FontSmall.DrawText(0, 80, "Enter your name, please", AlignCentre);
 
   const size_t before = menu.nameBuffer.size();
   if (before < MaxNameLength) {
@@ -113,7 +113,7 @@ void CMainMenu::HighScoreFrame()
   // An entry outside the table cannot be named; the table is then only shown.
   if (nameEntryActive && (NewEntryIndex < 0 || NewEntryIndex >= HighScoreCount)) nameEntryActive = false;
 
-  FontBig.DrawText(20, 110, "BEST PLAYERS NAME", AlignLeft);
+  FontBig.DrawText(20, 110, "BEST PLAYERS", AlignLeft);
   FontBig.DrawText(100, 110, "SCORE", AlignRight);
   FontBig.DrawText(20, 110, "LEV", AlignRight);
 

@@ -8,14 +8,14 @@
 #include "media/Video.h"
 
 const char* const MenuTipText =
-    "TIP: Try change video mode to increase performance.   "
-    "TIP: Kamikaze and fiery meteorite blows up the paddle.   "
-    "TIP: Ice-meteorite freezes up the paddle for 3 seconds.   "
-    "TIP: To gain additional scores try to destroy very strong bricks.   "
-    "TIP: Nuclear bomb blows up some bricks around.   "
-    "TIP: Cannon fires on you (shots are frozen or invert paddle movement).   "
-    "TIP: Red brick always has a bonus.   "
-    "TIP: Right mouse button - return to main menu.   "
+    "TIP: Try another video mode to improve performance.   "
+    "TIP: Kamikazes and fiery meteorites blow up the paddle.   "
+    "TIP: Ice meteorites freeze the paddle for 3 seconds.   "
+    "TIP: For extra points, try to destroy the very strong bricks.   "
+    "TIP: A bomb brick blows up the bricks around it.   "
+    "TIP: Cannons fire at you (their shots freeze or invert the paddle).   "
+    "TIP: The red brick always has a bonus.   "
+    "TIP: The right mouse button returns to the main menu.   "
     " ";
 
 namespace {

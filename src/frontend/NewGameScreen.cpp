@@ -57,12 +57,12 @@ int CMainMenu::NewGameFrame()
 
   FontBig.DrawText(0, 125, savedGameText.c_str(), AlignCentre);
 
-  FontSmall.DrawText(0, 355, "Do you wish to get some help while playing (Tutorial)?", AlignCentre);
+  FontSmall.DrawText(0, 355, "Would you like some help while playing (tutorial)?", AlignCentre);
   FontBig.DrawText(0, 377, YesNo(TutorialHints), AlignCentre);
   const bool tutorialPrevious = MenuButton(PreviousArrowX, TutorialArrowY, PreviousIcon);
   const bool tutorialNext = MenuButton(NextArrowX, TutorialArrowY, NextIcon);
 
-  FontSmall.DrawText(0, 405, "Do you wish to auto use bonuses (like usual brikon)?", AlignCentre);
+  FontSmall.DrawText(0, 405, "Should bonuses act as soon as they are caught?", AlignCentre);
   FontBig.DrawText(0, 427, YesNo(AutoUseBonuses), AlignCentre);
   const bool autoUsePrevious = MenuButton(PreviousArrowX, AutoUseArrowY, PreviousIcon);
   const bool autoUseNext = MenuButton(NextArrowX, AutoUseArrowY, NextIcon);

@@ -29,9 +29,9 @@ constexpr int ButtonRowY = 360;
 
 const char* const RowLabels[OptionRowCount] = {
     "Music volume",
-    "Sound Effects volume",
-    "Fullscreen mode",
-    "Color depth (bits-per-pixel)",
+    "Sound effects volume",
+    "Full-screen mode",
+    "Color depth (bits per pixel)",
     "Use OpenGL rendering",
 };
 

@@ -282,7 +282,7 @@ bool CBrixarGame::GameTick()
 
   if (GetTicks() - lastHitTime > ComboGapMs) {
     if (comboCount > ComboMinimum) {
-      Messages.AddMessage("combos %d", comboCount);
+      Messages.AddMessage("combo of %d", comboCount);
       AddScore(comboCount * 20);
     }
     comboCount = 0;
@@ -440,7 +440,7 @@ void CBrixarGame::UpdateNormalLevel()
   }
 
   if (Balls.BallCount() == 0) {
-    SetBanner("You lost balls");
+    SetBanner("You lost all your balls");
     LoseBall();
   }
 
@@ -501,7 +501,7 @@ void CBrixarGame::UpdateCannonLevel()
   ballsLost += MoveBalls(*this);
 
   if (bricksLeft == 0 && Explosions.ExplosionCount() == 0 && Messages.MessageCount() == 0) {
-    SetBanner("All cannons destroyed, bonus 3000 score!");
+    SetBanner("All cannons destroyed: 3000 bonus points!");
     AddScore(BonusLevelReward);
     level += 1;
     StartLevel(level, false);
@@ -509,7 +509,7 @@ void CBrixarGame::UpdateCannonLevel()
   }
   // Two balls lost in one frame can take the count past the limit.
   if (ballsLost >= CannonLevelBallLimit) {
-    SetBanner("You lost 5 balls, no bonus score");
+    SetBanner("You lost 5 balls: no bonus points");
     level += 1;
     StartLevel(level, false);
   }
@@ -527,7 +527,7 @@ void CBrixarGame::UpdateWreckageLevel()
 
   if (Monsters.WreckageHitPaddle(static_cast<int>(paddleX), static_cast<int>(paddleY), PaddleWidth, ph) ||
       Balls.BallCount() == 0) {
-    SetBanner("Your paddle destroyed, no bonus score");
+    SetBanner("Your paddle was destroyed: no bonus points");
     level += 1;
     StartLevel(level, false);
     return;
@@ -539,7 +539,7 @@ void CBrixarGame::UpdateWreckageLevel()
     if (Monsters.WreckageHitByBall(rect.x, rect.y, rect.w)) Balls.TurnBall(cursor - 1, true);
 
   if (levelTimer <= 0) {
-    SetBanner("You are strong, bonus 3000 score!");
+    SetBanner("You are strong: 3000 bonus points!");
     AddScore(BonusLevelReward);
     level += 1;
     StartLevel(level, false);

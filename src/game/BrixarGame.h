@@ -80,8 +80,13 @@ public:
 
   // ---- game screen and HUD
   void DrawBackground();
+  // The level editor's picture (its own HUD over the same frame) with the
+  // frame's animations; it stands in for the game's until a level is drawn.
+  void DrawEditorBackground();
   void LoadBackground();
   void ReleaseBackground();
+  // The small animations of the frame (lights, readouts), over either picture.
+  void DrawFrameAnimations();
   void DrawHud();
 
   // ---- phases and dialogs

@@ -42,7 +42,7 @@ struct StatLine {
 const StatLine StatLines[] = {
     {"Bricks destroyed", 242, &CBrixarGame::bricksDestroyed, 240},
     {"Monsters destroyed", 262, &CBrixarGame::monstersDestroyed, 260},
-    {"Gained score", 282, &CBrixarGame::levelScore, 280},
+    {"Score gained", 282, &CBrixarGame::levelScore, 280},
     {"Bonuses collected", 302, &CBrixarGame::bonusesCollected, 300},
     {"Balls lost", 322, &CBrixarGame::ballsLost, 320},
 };
@@ -106,7 +106,7 @@ void CBrixarGame::DrawPauseScreen()
 {
   DimScreen();
   Centred(FontBig, 222, "GAME PAUSED");
-  Centred(FontSmall, 252, "Press <P> key to unpause.");
+  Centred(FontSmall, 252, "Press the <P> key to resume.");
   bool over = MenuButton(258, 272, ConfirmIcon);
   if (RightButton || (LeftButton && over) || KeyPressed(EscapeKey) || KeyPressed(PauseKey)) EscapeAction();
 }
@@ -122,8 +122,8 @@ bool CBrixarGame::DrawLevelIntro()
     if (!banner.empty() && statsLevel != -2) goal = banner.c_str();
   } else {
     std::snprintf(heading, sizeof heading, "BONUS LEVEL %d\nGET READY!", (level + 1) / 5);
-    goal = levelKind == CannonLevel ? "You should destroy all cannons, don't lost more than 5 balls!"
-                                    : "You should destroy all wreckage!";
+    goal = levelKind == CannonLevel ? "Destroy all the cannons before you lose 5 balls!"
+                                    : "Keep the wreckage off your paddle for 3 minutes!";
   }
   if (goal) Centred(FontSmall2, 218, goal);
   Centred(FontBig, 170, heading);
@@ -151,7 +151,7 @@ bool CBrixarGame::DrawGameOver()
   DimScreen();
   Centred(FontBig, 222, "GAME OVER");
   char line[96];
-  std::snprintf(line, sizeof line, "Your achieve %d level, and gain %d score points", level + 1, score);
+  std::snprintf(line, sizeof line, "You reached level %d and scored %d points", level + 1, score);
   Centred(FontSmall, 252, line);
   bool over = MenuButton(258, 272, ConfirmIcon);
   if (RightButton || (LeftButton && over) || KeyPressed(EscapeKey)) {
@@ -164,8 +164,8 @@ bool CBrixarGame::DrawGameOver()
 void CBrixarGame::DrawLeaveDialog()
 {
   DimScreen();
-  Centred(FontBig, 222, "ARE YOU SURE TO LEAVE");
-  Centred(FontBig, 242, "THIS BOARD");
+  Centred(FontBig, 222, "DO YOU REALLY WANT TO LEAVE");
+  Centred(FontBig, 242, "THIS BOARD?");
   bool overLeave = MenuButton(196, 272, ConfirmIcon);
   bool overStay = MenuButton(320, 272, StayIcon);
   bool overOptions = MenuButton(196, 311, OptionsIcon);

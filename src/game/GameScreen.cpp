@@ -4,6 +4,7 @@
 #include "app/GameRecording.h"
 #include "app/Platform.h"
 #include "game/BrixarGame.h"
+#include "game/HudLayout.h"
 #include "media/MyString.h"
 #include "media/Video.h"
 #include "objects/Ball.h"
@@ -71,11 +72,30 @@ void CBrixarGame::ReleaseBackground()
   backgroundImage.reset();
 }
 
+// backgroundLevel while the editor's picture is loaded (no level has it, so
+// the next game loads its own).
+constexpr int EditorBackgroundLevel = -2;
+
+void CBrixarGame::DrawEditorBackground()
+{
+  if (backgroundLevel != EditorBackgroundLevel) {
+    backgroundLevel = EditorBackgroundLevel;
+    backgroundImage.reset();
+    backgroundImage = LoadImage("editorbg.jpg");
+  }
+  DrawSprite(0, 0, backgroundImage.get(), nullptr);
+  DrawFrameAnimations();
+}
+
 void CBrixarGame::DrawBackground()
 {
   LoadBackground();
   DrawSprite(0, 0, backgroundImage.get(), nullptr);
+  DrawFrameAnimations();
+}
 
+void CBrixarGame::DrawFrameAnimations()
+{
   if (TimerFires(lastBackgroundStep, 30)) {
     stripOffset = (stripOffset + 1) % 220;
     bounceOffset += bounceStep;
@@ -85,7 +105,7 @@ void CBrixarGame::DrawBackground()
   DrawAnimation(f, 0, 10, 14, 5, 128);
   DrawAnimation(f, 0, 10, 14, 5, 408);
   DrawAnimation(3 * f, 14, 15, 9, 81, 56);
-  DrawAnimation(3 * f, 14, 15, 10, 544, 465);
+  DrawAnimation(3 * f, 14, 15, 10, BottomReadoutX, BottomReadoutY);
   DrawAnimation(337, 0, 23, 14, 380 + bounceOffset, 73);
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "app/Platform.h"
+#include "game/HudLayout.h"
 #include "media/MyString.h"
 #include "media/Video.h"
 
@@ -47,11 +49,26 @@ void CMessageQueue::DrawMessages()
 
   if (messages.empty()) return;
 
-  SDL_Rect strip;
-  MakeRect(strip, 0, 0, 160, 20);
-  DrawSprite(440, 90, Images[ImgTransp].get(), &strip);
-  FontTutorial.SetTextBox(440, 92, 160, 20);
-  FontTutorial.DrawText(0, 0, messages.front().text.c_str(), AlignCentre);
+  // The window is part of the frame's picture; a message too wide for one
+  // line is broken at the blank nearest its middle into two, each centred.
+  const std::string& text = messages.front().text;
+  const HudRect& box = MessageText;
+  FontTutorial.SetTextBox(box.x, box.y, box.w, box.h);
+  const int lineH = FontTutorial.lineHeight;
+  if (FontTutorial.LineWidth(text.c_str()) <= box.w) {
+    FontTutorial.DrawText(0, (box.h - lineH) / 2, text.c_str(), AlignCentre);
+  } else {
+    const size_t middle = text.size() / 2;
+    const auto distance = [middle](size_t at) { return at > middle ? at - middle : middle - at; };
+    size_t cut = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == ' ' && (cut == std::string::npos || distance(i) < distance(cut))) cut = i;
+    const std::string first = cut == std::string::npos ? text : text.substr(0, cut);
+    const std::string second = cut == std::string::npos ? std::string() : text.substr(cut + 1);
+    const int top = (box.h - 2 * lineH) / 2;
+    FontTutorial.DrawText(0, top, first.c_str(), AlignCentre);
+    FontTutorial.DrawText(0, top + lineH, second.c_str(), AlignCentre);
+  }
   // The hint pop-ups set their own box; everyone else expects the full screen.
   FontTutorial.SetTextBox(0, 0, 640, 480);
 

@@ -38,8 +38,8 @@ bool TimerFires(uint32_t& last, uint32_t period)
 // The power-ups' names as the message strip shows them, by BonusKind.
 const char* const PowerUpNames[BonusKindCount] = {
     "split balls",     "fireball",       "shadow ball",   "expand balls", "shrink balls",
-    "magnetic paddle", "plasmagun",      "missile",       "laser",        "flying paddle",
-    "expand paddle",   "shrink paddle",  "force field",   "slow down",    "bricks destructor",
+    "magnetic paddle", "plasma gun",      "missiles",       "laser",        "flying paddle",
+    "expand paddle",   "shrink paddle",  "force field",   "slow down",    "brick destructor",
 };
 
 // A weapon taken up: the same weapon adds its shots, any other starts afresh.

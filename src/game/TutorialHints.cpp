@@ -9,56 +9,53 @@
 
 namespace {
 
-// Two texts carry the three bytes EF BF BD where an apostrophe or a hyphen
-// once stood; they are kept and drawn as they are.
+// Each text opens with its title in capitals on a line of its own.
 const char* const GameEventTexts[] = {
-    "CANNON\n\nDANGER! Cannons fire on you (it's shots are inverted your mouse for 3 seconds).",
-    "SELF DESTRUCTION\n\nWhen on level stay 5 bricks or less self destruction activated and "
-    "starts within 20 seconds.",
-    "CATCH BONUS\n\nYou catched bonus placed in to stack. Use right mouse button to use bonus. "
-    "Use mouse scroll to select bonus.",
-    "CANNON\n\nDANGER! Cannons fire on you (it's shots are frozen your mouse for 3 seconds).",
-    "BRICKS DESTROYED\nAll bricks destroyed but probabaly not all bonuses captured.",
-    "GRAVITATIONAL ANOMALY\n\nATTENTION! Gravitational anomalies effect on flights of balls and "
+    "CANNON\n\nDANGER! Cannons fire at you (their shots invert your mouse for 3 seconds).",
+    "SELF-DESTRUCTION\n\nWhen 5 bricks or fewer are left on a level, the self-destruction "
+    "starts and goes off in 20 seconds.",
+    "CAUGHT BONUS\n\nThe bonus you caught goes onto the stack. The right mouse button uses a "
+    "bonus. The mouse wheel selects one.",
+    "CANNON\n\nDANGER! Cannons fire at you (their shots freeze your mouse for 3 seconds).",
+    "BRICKS DESTROYED\nAll bricks are destroyed, but perhaps not all bonuses are caught.",
+    "GRAVITATIONAL ANOMALY\n\nATTENTION! Gravitational anomalies bend the flight of balls and "
     "missiles.",
     "BOMB\n\nThis brick blows up some bricks around.",
     "BONUS BRICK\n\nATTENTION! This brick always has a bonus.",
-    "STRONG BRICKS\n\n15 - hit-bricks. These bricks not need to be cleared.",
+    "STRONG BRICKS\n\n15-hit bricks. These bricks do not need to be cleared.",
 };
 
 const char* const MonsterTexts[] = {
-    "KAMIKAZE\n\nDANGER! It\xEF\xBF\xBD"
-    "s a kamikaze - this monster blows up the paddle.",
+    "KAMIKAZE\n\nDANGER! It's a kamikaze - this monster blows up the paddle.",
     "HELICOPTER\n\nFollows the nearest ball.",
     "ROBOTIC EYE\n\nATTENTION! Robotic eye follows your paddle.",
-    "SUPERNOVA\n\nThis monster disturb to ball moving.",
-    "SPACESHIP\n\nThis monster disturb to ball moving.",
-    "ROBOTIC HAND\n\nATTENTION! Robotic hand catches your paddle and holds it at the moment.",
-    "TURBINE\n\nThis monster disturb to ball moving.",
-    "UFO\n\nThis monster disturb to ball moving.",
-    "FIERY METEORITE\n\nDANGER! Fiery meteorite blows up the paddle.",
-    "ICE-METEORITE\n\nDANGER! Ice-meteorite freezes up the paddle for 3 seconds.",
+    "SUPERNOVA\n\nThis monster disturbs your ball's flight.",
+    "SPACESHIP\n\nThis monster disturbs your ball's flight.",
+    "ROBOTIC HAND\n\nATTENTION! The robotic hand catches your ball and carries it off for a while.",
+    "TURBINE\n\nThis monster disturbs your ball's flight.",
+    "UFO\n\nThis monster disturbs your ball's flight.",
+    "FIERY METEORITE\n\nDANGER! A fiery meteorite blows up the paddle.",
+    "ICE METEORITE\n\nDANGER! An ice meteorite freezes the paddle for 3 seconds.",
 };
 
 // The tutorial's wording, not the rules: the launcher and the clock work as
 // the power-ups themselves say.
 const char* const PowerUpTexts[] = {
-    "SPLIT BALL\n\nThis bonus doubles number of your balls.",
+    "SPLIT BALL\n\nThis bonus doubles the number of your balls.",
     "FIREBALL\n\nYour ball will burn through bricks for 8 seconds.",
-    "GHOST BALL\n\nATTENTION! Your ball will crossing through bricks for 8 seconds. (Bad bonus!)",
+    "GHOST BALL\n\nATTENTION! Your ball will pass through bricks for 8 seconds. (Bad bonus!)",
     "EXPAND BALL\n\nThis bonus increases your ball size.",
     "SHRINK BALL\n\nATTENTION! This bonus decreases your ball size. (Bad bonus!)",
-    "MAGNET\n\nThis bonus make magnetic paddle.\nUseful for more accuracy aiming.",
-    "PLASMA CANNON\n\nOne\xEF\xBF\xBD"
-    "shot plasma cannon. A disposable shot of this cannon burns through all bricks.",
-    "ROCKET LAUNCHER\n\nRocket launcher with 8 rockets. Every rocket blows up some bricks around.",
-    "LASER\n\nLaser gun for 40 shots. The one shot destroys the one 1-hit brick.",
-    "ENGINE\n\nAllow padlle to fly. Be careful, Kamikaze and Fiery meteorite within!",
+    "MAGNET\n\nThis bonus makes your paddle magnetic.\nUseful for more accurate aiming.",
+    "PLASMA CANNON\n\nOne-shot plasma cannon. Its single shot burns through all bricks.",
+    "ROCKET LAUNCHER\n\nRocket launcher with 8 rockets. Each rocket blows up the bricks around it.",
+    "LASER\n\nLaser gun with 40 shots. Each shot destroys one 1-hit brick.",
+    "ENGINE\n\nLets your paddle fly. Be careful: kamikazes and fiery meteorites are about!",
     "EXPAND PADDLE\n\nThis bonus increases your paddle size.",
     "SHRINK PADDLE\n\nATTENTION! This bonus decreases your paddle size. (Bad bonus!)",
-    "FORCE FIELD\n\nForce field. You will not worry about your ball for 30 seconds.",
+    "FORCE FIELD\n\nForce field. You need not worry about your ball for 30 seconds.",
     "CLOCK\n\nATTENTION! This bonus slows down time for 30 seconds.",
-    "NUCLEAR BOMB\n\nThis bonus decreases all bricks to 1-hit-bricks and kills all monsters.",
+    "NUCLEAR BOMB\n\nThis bonus turns all bricks into 1-hit bricks and kills all monsters.",
 };
 
 template <size_t N> const char* Pick(const char* const (&texts)[N], int index)

@@ -17,6 +17,7 @@
 #include "app/Script.h"
 #include "frontend/MenuWidgets.h"
 #include "game/BrixarGame.h"
+#include "game/HudLayout.h"
 #include "media/MyString.h"
 #include "media/Video.h"
 
@@ -37,14 +38,14 @@ constexpr int PreviousIcon = 8;
 constexpr int NextIcon = 9;
 
 const char* const HelpText =
-    "<Arrows> - roll level.\n"
+    "<Arrows> - roll the level.\n"
     "<Page Up> / <Page Down> - change level.\n"
     "<Tab> - edit mode / selection mode.\n"
-    "<Delete> - clear level.\n"
-    "<Ctrl> + <Delete> - delete current level.\n"
-    "<Ctrl> + <Insert> - insert empty level.\n"
-    "<Esc> - save and exit to game menu.\n"
-    "NOTE: No undo availabe.";
+    "<Delete> - clear the level.\n"
+    "<Ctrl> + <Delete> - delete this level.\n"
+    "<Ctrl> + <Insert> - insert an empty level.\n"
+    "<Esc> - save and return to the menu.\n"
+    "NOTE: There is no undo.";
 
 const char* const SaveFailedText =
     "The custom levels file could not be written.\n"
@@ -164,14 +165,15 @@ void LevelEditor::SaveCustomLevels()
 void LevelEditor::EditorFrame()
 {
   SetMenuPointer(true);
-  BrixarGame.DrawBackground();
+  BrixarGame.DrawEditorBackground();
 
   for (int c = 0; c < FieldColumns; ++c)
     for (int r = 0; r < FieldRows; ++r) DrawBrickIcon(GridX + CellW * c, GridY + CellH * r, Cell(grid, c, r));
 
-  FontBig.SetTextBox(97, 0, 56, 480);
+  // The HUD of the editor's picture: this level, and how many there are.
+  FontBig.SetTextBox(EditorLevelBox.x, 0, EditorLevelBox.w, 480);
   FontBig.DrawNumber(current + 1, 0, 19, AlignCentre);
-  FontBig.SetTextBox(338, 0, 56, 480);
+  FontBig.SetTextBox(EditorCountBox.x, 0, EditorCountBox.w, 480);
   FontBig.DrawNumber(count, 0, 19, AlignCentre);
   FontBig.SetTextBox(0, 0, 640, 480);
 
@@ -271,8 +273,7 @@ void LevelEditor::EditorFrame()
     }
   }
 
-  DrawTransp(5, 5, 30, 40);
-  DrawBrickIcon(10, 10, selectedKind);
+  DrawBrickIcon(EditorBrickX, EditorBrickY, selectedKind);
 
   // Under the help text, in either mode: a failed save must not go unseen.
   if (saveFailed) {

@@ -479,7 +479,7 @@ bool CMonster::MonstersHitPaddle(int32_t x, int32_t y, int32_t w, int32_t h)
       BrixarGame.frozenSeconds = 3;
     } else if (m.kind == Kamikaze || m.kind == FieryMeteorite) {
       BlowUpPaddle(x, y, h);
-      BrixarGame.SetBanner(m.kind == Kamikaze ? "Kamikaze impact paddle" : "Meteor impact paddle");
+      BrixarGame.SetBanner(m.kind == Kamikaze ? "A kamikaze hit your paddle" : "A meteorite hit your paddle");
       BrixarGame.LoseBall();
     }
     DestroyMonster(i);

@@ -3,6 +3,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "game/HudLayout.h"
 #include "game/TutorialHints.h"
 #include "media/Video.h"
 
@@ -13,11 +14,6 @@ constexpr int CapsuleFrames = 15;
 constexpr int MaxAmplitude = 20;
 constexpr int MissLineX = 640;
 
-// The stack bar's three slots, left to right; the middle one holds the selection.
-constexpr int StackSlotX[3] = {532, 556, 580};
-constexpr int StackMiddleY = 445;
-constexpr int StackSideY = 451;
-constexpr int StackIconSize = 24;
 
 uint32_t lastWobbleTick = 0;
 uint32_t lastAnimationTick = 0;

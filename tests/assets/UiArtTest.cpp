@@ -40,6 +40,7 @@ const Member kMembers[] = {
     {"gamebg1.jpg", 640, 480},       {"gamebg2.jpg", 640, 480},
     {"gamebg3.jpg", 640, 480},       {"gamebg4.jpg", 640, 480},
     {"gamebg5.jpg", 640, 480},       {"gamebganims.png", 672, 24},
+    {"editorbg.jpg", 640, 480},
     {"mainmenubg.jpg", 640, 480},    {"mainmenubg2.jpg", 640, 480},
     {"mainmenuicons.png", 496, 377}, {"cursor.png", 9, 1},
     {"transp.png", 160, 120},        {"tutorial_dlg.png", 512, 396},

@@ -178,8 +178,8 @@ for i in 1 2 3 4 5; do
   d=$(differing "help$i.png" "help$((i + 1)).png" '[640x420+0+0]')
   [ "${d:-0}" -gt 1000 ] 2>/dev/null || fail "help pages $i and $((i + 1)) look alike ($d pixels differ)"
 done
-# The page counter sits bottom right on every page.
-d=$(differing help1.png help6.png '[80x20+555+455]')
+# The page counter sits bottom right, beside the buttons, on every page.
+d=$(differing help1.png help6.png '[80x20+528+433]')
 [ "${d:-0}" -gt 0 ] 2>/dev/null || fail "the page counter did not change between pages 1 and 6"
 
 # The settings file the run left behind: music 5, effects 3, OpenGL on, depth index 2.

@@ -385,10 +385,10 @@ TEST_F(HighScoreDrawingTest, TableRowsAndTheNameBeingTyped)
   Type("Ann");
 
   Frame();
-  EXPECT_EQ(Row(FontBig, CharSetBig, 110), "BEST PLAYERS NAMESCORELEV");
+  EXPECT_EQ(Row(FontBig, CharSetBig, 110), "BEST PLAYERSSCORELEV");
   EXPECT_EQ(RightEnd(FontBig, 110, 400, 560), 540);
   EXPECT_EQ(RightEnd(FontBig, 110, 560, 640), 620);
-  EXPECT_EQ(Row(FontSmall, CharSetA, 80), "Enter Your name, please");
+  EXPECT_EQ(Row(FontSmall, CharSetA, 80), "Enter your name, please");
 
   // Each row: rank at x 20, score right-aligned on 540, level (shown from 1) on 620.
   EXPECT_EQ(Row(FontBig, CharSetBig, 150, 0, 60), "1");

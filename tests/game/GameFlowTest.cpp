@@ -149,7 +149,7 @@ TEST_F(GameFlowTest, QuickRunsOfMoreThanFiveHitsMakeACombo)
     EXPECT_EQ(game.score, hits > 5 ? hits * 20 : 0) << hits;
     EXPECT_EQ(Messages.MessageCount(), hits > 5 ? 1 : 0) << hits;
     if (hits > 5) {
-      EXPECT_EQ(Messages.messages[0].text, "combos " + std::to_string(hits));
+      EXPECT_EQ(Messages.messages[0].text, "combo of " + std::to_string(hits));
     }
   }
 }
@@ -203,7 +203,7 @@ TEST_F(GameFlowTest, LosingTheLastBallCostsALifeThenTheGame)
     game.UpdateGame();
     EXPECT_EQ(game.lives, c.livesAfter) << c.livesBefore;
     EXPECT_EQ(game.phase, c.phase) << c.livesBefore;
-    EXPECT_EQ(game.banner, "[ You lost balls ]") << c.livesBefore;
+    EXPECT_EQ(game.banner, "[ You lost all your balls ]") << c.livesBefore;
     bool overMessage = false;
     for (int i = 0; i < Messages.MessageCount(); ++i) overMessage |= Messages.messages[i].text == "game over";
     EXPECT_EQ(overMessage, c.phase == GameOver) << c.livesBefore;
@@ -400,9 +400,9 @@ TEST_F(GameFlowTest, CannonLevelEnds)
     const char* banner;
   };
   const Case cases[] = {
-      {0, 0, 0, 3000, true, "[ All cannons destroyed, bonus 3000 score! ]"},
-      {2, 4, 1, 0, true, "[ You lost 5 balls, no bonus score ]"},
-      {2, 4, 2, 0, true, "[ You lost 5 balls, no bonus score ]"},  // 4 -> 6 in one frame
+      {0, 0, 0, 3000, true, "[ All cannons destroyed: 3000 bonus points! ]"},
+      {2, 4, 1, 0, true, "[ You lost 5 balls: no bonus points ]"},
+      {2, 4, 2, 0, true, "[ You lost 5 balls: no bonus points ]"},  // 4 -> 6 in one frame
       {2, 3, 1, 0, false, ""},
   };
   for (const Case& c : cases) {
@@ -449,8 +449,8 @@ TEST_F(GameFlowTest, WreckageLevelEnds)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(game.level, 5);
     EXPECT_EQ(game.score, timeRunsOut ? 3000 : 0);
-    EXPECT_EQ(game.banner, timeRunsOut ? "[ You are strong, bonus 3000 score! ]"
-                                       : "[ Your paddle destroyed, no bonus score ]");
+    EXPECT_EQ(game.banner, timeRunsOut ? "[ You are strong: 3000 bonus points! ]"
+                                       : "[ Your paddle was destroyed: no bonus points ]");
     EXPECT_EQ(game.lives, 3);
   }
 }

@@ -7,6 +7,7 @@
 #include "GameDrawing.h"
 #include "app/Globals.h"
 #include "game/BrixarGame.h"
+#include "game/HudLayout.h"
 #include "objects/Ball.h"
 
 namespace {
@@ -294,7 +295,7 @@ TEST_F(BackgroundTest, AnimationsStepEveryThirtyMilliseconds)
   };
   const std::vector<Blit> first = anims();
   ASSERT_EQ(first.size(), 5u);
-  const int places[5][2] = {{5, 128}, {5, 408}, {81, 56}, {544, 465}, {-1, 73}};
+  const int places[5][2] = {{5, 128}, {5, 408}, {81, 56}, {BottomReadoutX, BottomReadoutY}, {-1, 73}};
   for (int i = 0; i < 5; ++i) {
     if (places[i][0] >= 0) {
       EXPECT_EQ(first[i].x, places[i][0]) << i;

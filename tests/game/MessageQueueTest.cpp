@@ -7,6 +7,7 @@
 
 #include "GameDrawing.h"
 #include "app/Platform.h"
+#include "game/HudLayout.h"
 #include "game/MessageQueue.h"
 
 namespace {
@@ -74,13 +75,9 @@ TEST_F(MessageQueueTest, AMessageQueuedLaterWaitsForTheFirstToExpire)
   EXPECT_EQ(Frame(), "second");
 }
 
-TEST_F(MessageQueueTest, StripAndTextOnlyWhileSomethingIsQueued)
+TEST_F(MessageQueueTest, TextOnlyWhileSomethingIsQueuedAndNoStripOverTheField)
 {
-  {
-    BlitWatch watch;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), "");
-    EXPECT_TRUE(BlitLog().empty());
-  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), "");
 
   Messages.AddMessage("laser");
   BlitWatch watch;
@@ -89,27 +86,51 @@ TEST_F(MessageQueueTest, StripAndTextOnlyWhileSomethingIsQueued)
   Messages.DrawMessages();
   FontTutorial.placedGlyphs = nullptr;
 
-  const std::vector<Blit> strip = BlitWatch::Of(ImgTransp);
-  ASSERT_EQ(strip.size(), 1u);
-  EXPECT_EQ(strip[0].x, 440);
-  EXPECT_EQ(strip[0].y, 90);
-  EXPECT_EQ(strip[0].source.x, 0);
-  EXPECT_EQ(strip[0].source.y, 0);
-  EXPECT_EQ(strip[0].source.w, 160);
-  EXPECT_EQ(strip[0].source.h, 20);
-  // The strip comes first, the text over it.
-  ASSERT_FALSE(BlitLog().empty());
-  EXPECT_EQ(BlitLog().front().image, Images[ImgTransp].get());
+  // The window is part of the frame's picture: only the glyphs are drawn.
+  EXPECT_TRUE(BlitWatch::Of(ImgTransp).empty());
+  for (const Blit& b : BlitLog()) EXPECT_EQ(b.image, FontTutorial.sheet.get());
 
-  // Centred in the 160-pixel box at (440, 92).
+  // One line, centred both ways in the window's text box.
   ASSERT_EQ(PlacedText(FontTutorial, CharSetB, placed), "laser");
-  EXPECT_EQ(placed.front().x, 440 + (160 - FontTutorial.LineWidth("laser")) / 2);
-  for (const PlacedGlyph& g : placed) EXPECT_EQ(g.y, 92);
+  EXPECT_EQ(placed.front().x, MessageText.x + (MessageText.w - FontTutorial.LineWidth("laser")) / 2);
+  for (const PlacedGlyph& g : placed) EXPECT_EQ(g.y, MessageText.y + (MessageText.h - FontTutorial.lineHeight) / 2);
   // Other text is laid out on the whole screen again.
   EXPECT_EQ(FontTutorial.textBox.x, 0);
   EXPECT_EQ(FontTutorial.textBox.y, 0);
   EXPECT_EQ(FontTutorial.textBox.w, 640);
   EXPECT_EQ(FontTutorial.textBox.h, 480);
+}
+
+TEST_F(MessageQueueTest, AMessageTooWideForOneLineBreaksAtTheBlankNearestItsMiddle)
+{
+  struct Case {
+    const char* text;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"you have destroyed all bricks!", "you have destroyed", "all bricks!"},
+      {"catch the last capsules!", "catch the last", "capsules!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_GT(FontTutorial.LineWidth(c.text), MessageText.w);
+    Messages.ClearMessages();
+    Messages.AddMessage("%s", c.text);
+    std::vector<PlacedGlyph> placed;
+    FontTutorial.placedGlyphs = &placed;
+    Messages.DrawMessages();
+    FontTutorial.placedGlyphs = nullptr;
+    const int top = MessageText.y + (MessageText.h - 2 * FontTutorial.lineHeight) / 2;
+    std::vector<PlacedGlyph> lines[2];
+    for (const PlacedGlyph& g : placed) {
+      ASSERT_TRUE(g.y == top || g.y == top + FontTutorial.lineHeight) << g.y;
+      lines[g.y == top ? 0 : 1].push_back(g);
+    }
+    EXPECT_EQ(PlacedText(FontTutorial, CharSetB, lines[0]), c.first);
+    // The blank the line broke at is not drawn; the others are.
+    EXPECT_EQ(PlacedText(FontTutorial, CharSetB, lines[1]), c.second);
+  }
 }
 
 TEST_F(MessageQueueTest, TextIsFormattedAndCutAt63Characters)

@@ -267,15 +267,15 @@ TEST_F(PaddleTest, EveryPowerUpChangesItsOwnStateIsCountedAndAnnounced)
       {ExpandBallsBonus, "expand balls", MissileLauncher, 3, 1, false, 0, 5},
       {ShrinkBallsBonus, "shrink balls", MissileLauncher, 3, 1, false, 0, 5},
       {MagnetBonus, "magnetic paddle", MagnetPaddle, 0, 1, false, 0, 5},
-      {PlasmaBonus, "plasmagun", PlasmaGun, 1, 1, false, 0, 5},
-      {MissileBonus, "missile", MissileLauncher, 13, 1, false, 0, 5},
+      {PlasmaBonus, "plasma gun", PlasmaGun, 1, 1, false, 0, 5},
+      {MissileBonus, "missiles", MissileLauncher, 13, 1, false, 0, 5},
       {LaserBonus, "laser", LaserGun, 40, 1, false, 0, 5},
       {FlyingPaddleBonus, "flying paddle", FlyingPaddle, 0, 1, false, 0, 5},
       {ExpandPaddleBonus, "expand paddle", MissileLauncher, 3, 2, false, 0, 5},
       {ShrinkPaddleBonus, "shrink paddle", MissileLauncher, 3, 0, false, 0, 5},
       {ForceFieldBonus, "force field", MissileLauncher, 3, 1, true, 30, 5},
       {SlowDownBonus, "slow down", MissileLauncher, 3, 1, false, 0, 20},
-      {BricksDestructorBonus, "bricks destructor", MissileLauncher, 3, 1, false, 0, 5},
+      {BricksDestructorBonus, "brick destructor", MissileLauncher, 3, 1, false, 0, 5},
   };
   ASSERT_EQ(std::size(cases), static_cast<size_t>(BonusKindCount));
   for (const Case& c : cases) {

@@ -350,7 +350,13 @@ TEST_F(TutorialHintsTest, TextIsSetInTheDialogsTextBox)
       {500, 300, GameEventHints, 5}, {100, 100, MonsterHints, 2}, {200, 400, PowerUpHints, 14},
       {400, 150, GameEventHints, 8}, {150, 250, PowerUpHints, 5},
   };
-  for (const Case& c : cases) {
+  // Every text in use fits its box, wherever the pop-up opens.
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  const int used[HintCategoryCount] = {9, 10, 15};
+  for (int category = 0; category < HintCategoryCount; ++category)
+    for (int index = 0; index < used[category]; ++index)
+      all.push_back({index % 2 ? 500 : 100, index % 3 ? 300 : 100, category, index});
+  for (const Case& c : all) {
     SCOPED_TRACE(testing::Message() << c.category << "," << c.index);
     const Placement p = PlacementFor(c.x, c.y);
     CTutorialHints table;
@@ -381,15 +387,13 @@ TEST_F(TutorialHintsTest, EveryKindInUseHasItsText)
   };
   const Case cases[] = {
       {GameEventHints, 9,
-       "CANNON\n\nDANGER! Cannons fire on you (it's shots are inverted your mouse for 3 "
-       "seconds).",
-       "STRONG BRICKS\n\n15 - hit-bricks. These bricks not need to be cleared."},
+       "CANNON\n\nDANGER! Cannons fire at you (their shots invert your mouse for 3 seconds).",
+       "STRONG BRICKS\n\n15-hit bricks. These bricks do not need to be cleared."},
       {MonsterHints, 10,
-       "KAMIKAZE\n\nDANGER! It\xEF\xBF\xBD"
-       "s a kamikaze - this monster blows up the paddle.",
-       "ICE-METEORITE\n\nDANGER! Ice-meteorite freezes up the paddle for 3 seconds."},
-      {PowerUpHints, 15, "SPLIT BALL\n\nThis bonus doubles number of your balls.",
-       "NUCLEAR BOMB\n\nThis bonus decreases all bricks to 1-hit-bricks and kills all monsters."},
+       "KAMIKAZE\n\nDANGER! It's a kamikaze - this monster blows up the paddle.",
+       "ICE METEORITE\n\nDANGER! An ice meteorite freezes the paddle for 3 seconds."},
+      {PowerUpHints, 15, "SPLIT BALL\n\nThis bonus doubles the number of your balls.",
+       "NUCLEAR BOMB\n\nThis bonus turns all bricks into 1-hit bricks and kills all monsters."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.category);
@@ -405,10 +409,9 @@ TEST_F(TutorialHintsTest, EveryKindInUseHasItsText)
   }
   EXPECT_EQ(HintText(3, 0), nullptr);
   EXPECT_STREQ(HintText(PowerUpHints, 6),
-               "PLASMA CANNON\n\nOne\xEF\xBF\xBD"
-               "shot plasma cannon. A disposable shot of this cannon burns through all bricks.");
+               "PLASMA CANNON\n\nOne-shot plasma cannon. Its single shot burns through all bricks.");
   EXPECT_STREQ(HintText(GameEventHints, 4),
-               "BRICKS DESTROYED\nAll bricks destroyed but probabaly not all bonuses captured.");
+               "BRICKS DESTROYED\nAll bricks are destroyed, but perhaps not all bonuses are caught.");
 }
 
 // The game under an open pop-up: the real game, balls and hint table.

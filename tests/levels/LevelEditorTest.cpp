@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "../game/GameDrawing.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "app/Shell.h"
+#include "game/BrixarGame.h"
+#include "game/HudLayout.h"
 #include "levels/LevelEditor.h"
 #include "media/MyString.h"
 #include "media/ResourcePack.h"
@@ -560,6 +563,71 @@ TEST_F(EditorTest, FailedSaveIsShownOnTheScreen)
   EXPECT_EQ(bigText(), "22") << "level 2 of 2";
   editor.saveFailed = true;
   EXPECT_EQ(bigText(), "22LEVELSNOTSAVED!");
+}
+
+// The editor's HUD says what it shows: its own picture labels the boxes
+// LEVEL and LEVELS, the numbers stand in them, and the brick being painted
+// has a well of its own; nothing is drawn over the emblem.
+TEST_F(EditorTest, HudShowsTheLevelTheCountAndTheBrickClearOfTheEmblem)
+{
+  if (!OpenGameScreen({ImgBricks, ImgGameBgAnims})) return;
+  Open({L(0), L(1), L(2)}, 1);
+  editor.selectedKind = 42;
+
+  std::vector<PlacedGlyph> placed;
+  FontBig.placedGlyphs = &placed;
+  std::vector<Blit> blits;
+  {
+    BlitWatch watch;
+    editor.EditorFrame();
+    blits = BlitLog();
+  }
+  FontBig.placedGlyphs = nullptr;
+
+  // The first blit is the editor's picture, not a level's.
+  SurfacePtr picture = LoadImage("editorbg.jpg");
+  ASSERT_TRUE(picture);
+  ASSERT_FALSE(blits.empty());
+  SDL_Surface* drawn = blits[0].image;
+  ASSERT_TRUE(drawn && drawn->w == 640 && drawn->h == 480);
+  SDL_LockSurface(drawn);
+  SDL_LockSurface(picture.get());
+  EXPECT_EQ(std::memcmp(drawn->pixels, picture->pixels, static_cast<size_t>(drawn->pitch) * 480), 0);
+  SDL_UnlockSurface(picture.get());
+  SDL_UnlockSurface(drawn);
+
+  // "2" (this level) in the LEVEL box, "3" (the levels) in the LEVELS box.
+  auto inBox = [](const PlacedGlyph& g, const HudRect& box) {
+    return g.x >= box.x && g.x + FontBig.GlyphWidth(g.glyph) <= box.x + box.w && g.y >= box.y &&
+           g.y < box.y + box.h;
+  };
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[0].glyph, FontBig.glyphIndex['2']);
+  EXPECT_TRUE(inBox(placed[0], EditorLevelBox)) << placed[0].x;
+  EXPECT_EQ(placed[1].glyph, FontBig.glyphIndex['3']);
+  EXPECT_TRUE(inBox(placed[1], EditorCountBox)) << placed[1].x;
+
+  // The brick in its well; no blit but the picture touches the emblem.
+  const SDL_Rect emblem = {28, 10, 35, 35};
+  int bricksInWell = 0;
+  for (size_t i = 1; i < blits.size(); ++i) {
+    const Blit& b = blits[i];
+    const int w = b.source.w ? b.source.w : b.image->w;
+    const int h = b.source.h ? b.source.h : b.image->h;
+    EXPECT_FALSE(b.x < emblem.x + emblem.w && b.x + w > emblem.x && b.y < emblem.y + emblem.h &&
+                 b.y + h > emblem.y)
+        << "blit at " << b.x << "," << b.y;
+    if (b.image == Images[ImgBricks].get() && b.y < 60) {
+      ++bricksInWell;
+      const HudRect& well = EditorBrickWell;
+      EXPECT_GE(b.x, well.x + 2);
+      EXPECT_LE(b.x + w, well.x + well.w - 2);
+      EXPECT_GE(b.y, well.y + 2);
+      EXPECT_LE(b.y + h, well.y + well.h - 2);
+    }
+  }
+  EXPECT_EQ(bricksInWell, 1);
+  BrixarGame.ReleaseBackground();
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ TEST_F(MonsterContact, WhatEachKindDoesToThePaddle)
     const char* banner;  // "" when the paddle survives
     bool frozen;
   } const cases[] = {
-      {Kamikaze, "[ Kamikaze impact paddle ]", false},
-      {FieryMeteorite, "[ Meteor impact paddle ]", false},
+      {Kamikaze, "[ A kamikaze hit your paddle ]", false},
+      {FieryMeteorite, "[ A meteorite hit your paddle ]", false},
       {IceMeteorite, "", true},
       {Ufo, "", false},
       {Helicopter, "", false},

@@ -6,6 +6,7 @@
 #include "../game/GameDrawing.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
+#include "game/HudLayout.h"
 #include "objects/Bonus.h"
 
 namespace {
@@ -245,14 +246,14 @@ TEST_F(BonusDrawingTest, BarShowsTheSelectionInTheMiddleWithItsNeighbours)
 {
   using Icons = std::vector<Icon>;
   for (int kind : {3, 7, 12}) Bonuses.PushBonus(kind);
-  EXPECT_EQ(Bar(), (Icons{{532, 451, 12}, {556, 445, 3}, {580, 451, 7}})) << "12 | 3 | 7";
+  EXPECT_EQ(Bar(), (Icons{{530, 452, 12}, {556, 448, 3}, {582, 452, 7}})) << "12 | 3 | 7";
   ASSERT_EQ(Bonuses.UseSelectedBonus(), 3);
-  EXPECT_EQ(Bar(), (Icons{{556, 445, 12}, {580, 451, 7}})) << "12 in the middle, 7 right";
+  EXPECT_EQ(Bar(), (Icons{{556, 448, 12}, {582, 452, 7}})) << "12 in the middle, 7 right";
   Bonuses.selected = 1;
-  EXPECT_EQ(Bar(), (Icons{{532, 451, 12}, {556, 445, 7}})) << "12 left, 7 in the middle";
+  EXPECT_EQ(Bar(), (Icons{{530, 452, 12}, {556, 448, 7}})) << "12 left, 7 in the middle";
   ASSERT_EQ(Bonuses.UseSelectedBonus(), 7);
   // The selection folds back into the one-entry stack before it is drawn.
-  EXPECT_EQ(Bar(), (Icons{{556, 445, 12}}));
+  EXPECT_EQ(Bar(), (Icons{{556, 448, 12}}));
   EXPECT_EQ(Bonuses.selected, 0);
   ASSERT_EQ(Bonuses.UseSelectedBonus(), 12);
   EXPECT_EQ(Bar(), Icons{});
@@ -260,7 +261,18 @@ TEST_F(BonusDrawingTest, BarShowsTheSelectionInTheMiddleWithItsNeighbours)
   // Four entries, the last selected: its neighbours wrap round both ways.
   for (int kind : {1, 2, 4, 8}) Bonuses.PushBonus(kind);
   Bonuses.selected = 3;
-  EXPECT_EQ(Bar(), (Icons{{532, 451, 4}, {556, 445, 8}, {580, 451, 1}}));
+  EXPECT_EQ(Bar(), (Icons{{530, 452, 4}, {556, 448, 8}, {582, 452, 1}}));
+  // Every icon lies within the stack frame's rim (two pixels of the frame
+  // round its inside), and none overlaps another.
+  const HudRect& f = StackFrame;
+  for (const Icon& i : Bar()) {
+    EXPECT_GE(i.x, f.x + 2) << i;
+    EXPECT_LE(i.x + 24, f.x + f.w - 2) << i;
+    EXPECT_GE(i.y, f.y + 2) << i;
+    EXPECT_LE(i.y + 24, f.y + f.h - 2) << i;
+  }
+  EXPECT_GE(StackSlotX[1] - StackSlotX[0], 24);
+  EXPECT_GE(StackSlotX[2] - StackSlotX[1], 24);
 }
 
 TEST_F(BonusDrawingTest, SelectedSlotIsHighlightedBeforeItsIcon)
@@ -272,7 +284,7 @@ TEST_F(BonusDrawingTest, SelectedSlotIsHighlightedBeforeItsIcon)
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].image, Images[ImgTransp].get());
   EXPECT_EQ(log[0].x, 556);
-  EXPECT_EQ(log[0].y, 445);
+  EXPECT_EQ(log[0].y, 448);
   EXPECT_EQ(log[0].source.w, 24);
   EXPECT_EQ(log[0].source.h, 24);
   EXPECT_EQ(log[1].image, Images[ImgBonusesSmall].get());

@@ -2,12 +2,14 @@
 // pictures with their shared frame (score band, far wall, bottom band), the
 // strip of small frame animations, the force-field wall and the anomaly.
 #include "ArtUi.h"
+#include "game/HudLayout.h"
 #include "Space.h"
 
 #include "common/AssetIO.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace artui {
 
@@ -180,7 +182,10 @@ void FieldGlow(cairo_t* cr, Rgb neon)
   cairo_pattern_destroy(g);
 }
 
-void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& look)
+// A level's picture, or with editor set the level editor's, whose HUD
+// shows the level, the number of levels and the brick being painted.
+void MakeLevelBackground(const std::string& pakDir, const std::string& name, int index,
+                         const LevelLook& look, bool editor)
 {
   Surface s = NewSurface(640, 480);
   // The nebula only where the opaque frame leaves it visible, dimmed so that
@@ -288,7 +293,18 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
     const char* label;
     double x0, x1;
   };
-  const Box boxes[] = {{"LEVEL", 97, 153}, {"SCORE", 174, 315}, {"LIVES", 338, 394}};
+  const Box gameBoxes[] = {{"LEVEL", 97, 153}, {"SCORE", 174, 315}, {"LIVES", 338, 394}};
+  const Box editorBoxes[] = {
+      {"LEVEL", double(EditorLevelBox.x), double(EditorLevelBox.x + EditorLevelBox.w)},
+      {"LEVELS", double(EditorCountBox.x), double(EditorCountBox.x + EditorCountBox.w)}};
+  std::vector<Box> boxes(gameBoxes, gameBoxes + 3);
+  if (editor) {
+    boxes.assign(editorBoxes, editorBoxes + 2);
+    const HudRect& w = EditorBrickWell;
+    Recess(cr, w.x, w.y, w.w, w.h, 4, look.neon);
+    const Rgb bright = {0.5 + 0.5 * look.neon.r, 0.5 + 0.5 * look.neon.g, 0.5 + 0.5 * look.neon.b};
+    Label(cr, "BRICK", w.x - 28, w.y + w.h / 2 + 4, 11, bright, 1.0);
+  }
   for (const Box& b : boxes) {
     Recess(cr, b.x0 - 3, 17, b.x1 - b.x0 + 6, 28, 4, look.neon);
     const Rgb bright = {0.5 + 0.5 * look.neon.r, 0.5 + 0.5 * look.neon.g, 0.5 + 0.5 * look.neon.b};
@@ -316,18 +332,25 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
   // Power-up tray: icons stand from x 598 leftwards at y 10-46, the cannon
   // gauge and the wreckage timer also live here.
   Recess(cr, 418, 8, 214, 40, 5, look.neon);
-  Label(cr, look.bonus ? "BONUS LEVEL" : "POWER-UPS", 452, 46, 8, look.neon, 0.35);
+  Label(cr, editor ? "LEVEL EDITOR" : look.bonus ? "BONUS LEVEL" : "POWER-UPS", editor ? 462 : 452, 46, 8,
+        look.neon, 0.35);
   // Lower strip of the band: grilles, the small readout window and the
   // track of the bouncing light.
   Grille(cr, 110, 60, 230, 16);
-  Grille(cr, 480, 60, 140, 16);
+  // The message window right of the light track; the editor has no
+  // messages and keeps a grille there.
+  if (editor) {
+    Grille(cr, 480, 60, 140, 16);
+    Bolt(cr, 480 - 8, 80);
+  } else {
+    Recess(cr, MessageWindow.x, MessageWindow.y, MessageWindow.w, MessageWindow.h, 4, look.neon);
+  }
   Recess(cr, 78, 54, 21, 13, 2, look.neon);      // readout drawn at (81, 56)
   Label(cr, "SYS", 60, 64, 8, look.neon, 0.5);
   Recess(cr, 376, 71, 88, 16, 4, look.neon);     // light moves 380..436 at y 73
   Bolt(cr, 10, 68);
-  Bolt(cr, 630, 68);
+  Bolt(cr, 632, 68);
   Bolt(cr, 360, 66);
-  Bolt(cr, 480 - 8, 80);
   // ---- left pillar and far wall
   cairo_save(cr);
   cairo_rectangle(cr, 0, kTopWallY - 4, kFarWallX - 6, kBottomWallY - kTopWallY + 12);
@@ -380,26 +403,29 @@ void MakeLevelBackground(const std::string& pakDir, int index, const LevelLook& 
     SetColour(cr, look.neon, 0.9);
     cairo_fill(cr);
   }
-  // Bonus stack: three slots, the middle one (556, 445) raised.
-  Recess(cr, 528, 443, 80, 34, 5, look.neon);
-  cairo_rectangle(cr, 555, 444, 26, 26);
-  SetColour(cr, look.neon, 0.5);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  for (double sx : {531.5, 579.5}) {
-    cairo_rectangle(cr, sx, 450.5, 25, 25);
-    SetColour(cr, look.neon, 0.2);
-    cairo_stroke(cr);
+  // Bonus stack: three slots, the middle one raised; each outline sits one
+  // pixel round its icon, all inside the frame.
+  if (!editor) {
+    Recess(cr, StackFrame.x, StackFrame.y, StackFrame.w, StackFrame.h, 5, look.neon);
+    cairo_set_line_width(cr, 1);
+    for (int slot = 0; slot < 3; ++slot) {
+      const double y = slot == 1 ? StackMiddleY : StackSideY;
+      cairo_rectangle(cr, StackSlotX[slot] - 0.5, y - 0.5, StackIconSize + 1, StackIconSize + 1);
+      SetColour(cr, look.neon, slot == 1 ? 0.5 : 0.2);
+      cairo_stroke(cr);
+    }
+    Label(cr, "STACK", 500, 466, 9, look.neon, 0.5);
   }
-  Label(cr, "STACK", 505, 466, 9, look.neon, 0.5);
   Grille(cr, 50, 452, 150, 20);
-  Grille(cr, 345, 452, 120, 20);
+  Grille(cr, 345, 452, 108, 20);
+  Recess(cr, BottomReadoutWindow.x, BottomReadoutWindow.y, BottomReadoutWindow.w, BottomReadoutWindow.h, 2,
+         look.neon);
   // Engraved into the plate: only the dark cut of the letters shows.
   Label(cr, look.bonus ? "BRIKON: ZENTRA  BONUS" : "BRIKON: ZENTRA", 270, 466, 9, look.neon, 0.0);
   Bolt(cr, 10, 462);
   Bolt(cr, 630, 462);
   Bolt(cr, 270, 462);
-  assetgen::WriteJpeg(pakDir + "gamebg" + std::to_string(index) + ".jpg", s.get(), 92);
+  assetgen::WriteJpeg(pakDir + name, s.get(), 92);
 }
 
 // The small frame animations, read through sliding windows: the upper row
@@ -709,7 +735,7 @@ void MakeMenuBackdrop(const std::string& pakDir)
   cairo_t* cr = c.get();
   StarField(cr, 0, 0, 640, 480, 260, 9, 0.8);
   // Darkened centre panel where the screens write their text.
-  RoundRect(cr, 24, 24, 592, 432, 14);
+  RoundRect(cr, MenuPanel.x, MenuPanel.y, MenuPanel.w, MenuPanel.h, 14);
   cairo_set_source_rgba(cr, 0, 0.005, 0.03, 0.45);
   cairo_fill(cr);
   MetalFrame(cr, 0, 0, 640, 480, 10, 12, kNeon);
@@ -756,7 +782,8 @@ void MakeBackgrounds(const std::string& pakDir)
       {{26, {0.02, 0.006, 0.01}, {0.50, 0.14, 0.06}, {0.42, 0.30, 0.07}, 190}, {1.0, 0.75, 0.25},
        {0.7, 0.6, 0.5}, true},
   };
-  for (int i = 0; i < 6; ++i) MakeLevelBackground(pakDir, i, looks[i]);
+  for (int i = 0; i < 6; ++i) MakeLevelBackground(pakDir, "gamebg" + std::to_string(i) + ".jpg", i, looks[i], false);
+  MakeLevelBackground(pakDir, "editorbg.jpg", 0, looks[0], true);
   MakeFrameAnims(pakDir);
   MakeGameWall(pakDir);
   MakeEnergyHole(pakDir);
