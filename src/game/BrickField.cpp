@@ -86,13 +86,15 @@ template <typename T> void RemoveAt(std::vector<T>& items, size_t i)
 void CBrixarGame::HitBrick(int index, bool force)
 {
   if (index < 0 || index >= static_cast<int>(bricks.size())) return;
+  // A brick destroyed in this frame waits in the array for the next brick
+  // pass; it has been scored and counted once and is hit no more.
+  if (bricks[static_cast<size_t>(index)].kind == 0) return;
   comboCount += 1;
   lastHitTime = GetTicks();
 
   Brick& brick = bricks[static_cast<size_t>(index)];
   const int kind = brick.kind;
   if (kind <= LastAnimatedKind) {
-    // A destroyed brick (kind 0) still in the array counts as a one-hit brick.
     AddScore(selfDestructArmed ? 100 : 5);
     DamageBrick(index, 0, true);
   } else if (kind <= LastTwoHitKind) {
@@ -158,21 +160,24 @@ void CBrixarGame::BlastBrick(int index)
   const Brick& blaster = bricks[static_cast<size_t>(index)];
   const int bx = Trunc(blaster.x);
   const int by = Trunc(blaster.y);
-  // Bombs caught in the blast take the blaster's kind, even when a missile
-  // blew up a brick that was no bomb: they then stop being bombs.
+  // A bomb blowing up hands its own kind to the bombs it re-arms; a missile
+  // striking any other brick leaves them the bombs they are.
   const uint8_t blastKind = blaster.kind;
 
   TutorialHintTable.TriggerHint(bx + 10, by + 15, GameEventHints, 6);
   for (size_t j = 0; j < bricks.size(); ++j) {
     Brick& other = bricks[j];
+    // Bricks destroyed a moment ago still lie in the array until the next
+    // pass; they have been scored and counted once.
+    if (other.kind == 0) continue;
     const int xj = Trunc(other.x);
     const int yj = Trunc(other.y);
     if (std::abs(bx - xj) > BrickWidth || std::abs(by - yj) > BrickHeight) continue;
     if (IsBomb(other.kind) && other.hits != 0) {
       // A bomb is not destroyed by a blast: it is re-armed to go off at the
-      // next bomb tick (in this very pass when it comes later in the array).
+      // next bomb tick.
       other.hits = 1;
-      other.kind = blastKind;
+      if (IsBomb(blastKind)) other.kind = blastKind;
     } else {
       AddScore(5);
       DamageBrick(static_cast<int>(j), 0, true);
@@ -209,6 +214,24 @@ void CBrixarGame::UpdateBricks()
   const bool cannonTick = TickFires(BrickClocks.cannonTick, CannonTickMs, now);
   const bool playing = phase == Playing;
 
+  // At a bomb tick every fuse burns down before any bomb goes off, and the
+  // bombs whose fuse runs out are noted: a bomb re-armed by a blast in this
+  // pass then waits for the next tick wherever it lies in the array, and a
+  // chain goes off one tick a link. A bomb due now keeps its last fuse tick
+  // until its turn, so a neighbour's blast re-arms it instead of destroying
+  // it, and it still blows up in this pass.
+  bombsDue.assign(bricks.size(), 0);
+  if (bombTick) {
+    for (size_t j = 0; j < bricks.size(); ++j) {
+      Brick& bomb = bricks[j];
+      if (!IsBomb(bomb.kind) || bomb.hits < 1) continue;
+      if (bomb.hits == 1)
+        bombsDue[j] = 1;
+      else
+        bomb.hits -= 1;
+    }
+  }
+
   bricksLeft = 0;
   size_t i = 0;
   while (i < bricks.size()) {
@@ -216,6 +239,7 @@ void CBrixarGame::UpdateBricks()
     DrawBrick(index, flashTick);
     if (bricks[i].kind == 0) {
       RemoveAt(bricks, i);
+      RemoveAt(bombsDue, i);
       continue;
     }
 
@@ -229,8 +253,10 @@ void CBrixarGame::UpdateBricks()
     if (IsCannon(bricks[i].kind) && playing && cannonTick && bricks[i].fireTimer >= 1 &&
         --bricks[i].fireTimer == 0)
       FireCannon(index);
-    if (IsBomb(bricks[i].kind) && bombTick && bricks[i].hits >= 1 && --bricks[i].hits == 0)
+    if (bombsDue[i] && IsBomb(bricks[i].kind)) {
+      bricks[i].hits = 0;
       BlastBrick(index);
+    }
 
     if (levelKind == NormalLevel) {
       ArmAndTestBrick(index, playing);
@@ -260,7 +286,8 @@ void CBrixarGame::ArmAndTestBrick(int index, bool shotsLive)
     brick.kind = static_cast<uint8_t>(FirstBombKind + GameRandom() % 2);
     brick.hits = ArmedFuse;
   }
-  if (!shotsLive) return;
+  // A brick that blew up a moment ago in this pass lets the shots fly on.
+  if (!shotsLive || brick.kind == 0) return;
 
   bool force = false;
   int32_t shotKind = LaserBeam;

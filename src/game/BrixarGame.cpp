@@ -40,6 +40,7 @@ bool KeyPressed(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
 CBrixarGame::CBrixarGame()
 {
   bricks.reserve(FieldCells);
+  bombsDue.reserve(FieldCells);
   cannonShots.reserve(10);
 }
 

@@ -266,6 +266,9 @@ void CBall::HitBricks(int i)
   int left = 0, top = 0, right = 0, bottom = 0;
   std::vector<Brick>& bricks = BrixarGame.bricks;
   for (int j = 0; j < static_cast<int>(bricks.size()); ++j) {
+    // A brick destroyed in this frame is gone, though its record waits for
+    // the next brick pass: the ball flies through its place.
+    if (bricks[j].kind == 0) continue;
     int bx = static_cast<int>(bricks[j].x);
     int by = static_cast<int>(bricks[j].y);
     if (BallRectHit(i, bx, by, BrickWidth, BrickHeight) == 0) continue;

@@ -332,6 +332,29 @@ TEST_F(BallTest, TwoStackedBricksBounceTheBallOffTheLowerBox)
   EXPECT_EQ(balls.pushMargin, 0);
 }
 
+TEST_F(BallTest, ABrickDestroyedThisFrameNoLongerStandsInTheWay)
+{
+  // Its record waits in the array for the next brick pass; a normal ball and
+  // a fireball both fly through its place, and nothing is scored again.
+  for (bool fire : {false, true}) {
+    SCOPED_TRACE(fire ? "fireball" : "normal ball");
+    balls.ClearBalls();
+    BrixarGame.bricks.clear();
+    Explosions.ClearExplosions();
+    AddBrick(100, 100, 0);
+    if (fire) balls.StartFireball();
+    AddMoving(115, 105, 270);  // in the brick's right face, flying left
+    const int32_t score = BrixarGame.score;
+    const int32_t destroyed = BrixarGame.bricksDestroyed;
+    Update();
+    EXPECT_EQ(balls.BallAngle(0), 270);
+    EXPECT_TRUE(balls.hitList.empty());
+    EXPECT_EQ(Explosions.ExplosionCount(), 0);
+    EXPECT_EQ(BrixarGame.score, score);
+    EXPECT_EQ(BrixarGame.bricksDestroyed, destroyed);
+  }
+}
+
 TEST_F(BallTest, BallModesMeetBricksDifferently)
 {
   struct Case {
