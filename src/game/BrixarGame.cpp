@@ -398,14 +398,16 @@ void CBrixarGame::UpdateGame()
 namespace {
 
 // Moves the balls against the paddle; returns the balls lost. A ball striking
-// the paddle hands back its x pushed to the right.
+// the paddle hands back its x pushed to the right; only that push moves the
+// paddle here, so a flying paddle keeps the fraction of a pixel it stands at.
 int MoveBalls(CBrixarGame& game)
 {
-  int32_t x = static_cast<int32_t>(game.paddleX);
+  const int32_t x = static_cast<int32_t>(game.paddleX);
+  int32_t pushedX = x;
   int lost = Balls.UpdateBalls(game.forceField, static_cast<int16_t>(x),
                                static_cast<int16_t>(static_cast<int32_t>(game.paddleY)), PaddleWidth,
-                               static_cast<int16_t>(game.PaddleHeight()), game.paddleMode, x);
-  game.paddleX = x;
+                               static_cast<int16_t>(game.PaddleHeight()), game.paddleMode, pushedX);
+  game.paddleX += pushedX - x;
   return lost;
 }
 

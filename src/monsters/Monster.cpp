@@ -102,6 +102,13 @@ void BlowUpPaddle(int paddleX, int paddleY, int paddleHeight)
   }
 }
 
+// Losing a life ends the frame's play: the game then stands in the level
+// intro or at game over until the next attempt.
+bool LifeLostThisFrame()
+{
+  return BrixarGame.phase == LevelIntro || BrixarGame.phase == GameOver;
+}
+
 // The distance from a ball's centre to a monster's centre.
 double BallDistance(const Monster& m, int ballX, int ballY, int ballSize)
 {
@@ -477,7 +484,9 @@ bool CMonster::MonstersHitPaddle(int32_t x, int32_t y, int32_t w, int32_t h)
     if (m.kind == IceMeteorite) {
       BrixarGame.paddleFree = false;
       BrixarGame.frozenSeconds = 3;
-    } else if (m.kind == Kamikaze || m.kind == FieryMeteorite) {
+    } else if ((m.kind == Kamikaze || m.kind == FieryMeteorite) && !LifeLostThisFrame()) {
+      // One life a frame at most: a second crash in the frame that has cost
+      // one (a monster or the last ball) only destroys the monster.
       BlowUpPaddle(x, y, h);
       BrixarGame.SetBanner(m.kind == Kamikaze ? "Kamikaze impact paddle" : "Meteor impact paddle");
       BrixarGame.LoseBall();

@@ -197,6 +197,7 @@ int CBall::UpdateBalls(bool forceField, int16_t paddleX, int16_t paddleY, int16_
   bool spawnSparks = TimerFires(lastSparkSpawn, 20);
 
   int lost = 0;
+  bool pushed = false;
   for (int i = 0; i < BallCount(); ++i) {
     if (balls[i].held) continue;
     int d = BallDiameter(balls[i].sizeClass);
@@ -229,10 +230,12 @@ int CBall::UpdateBalls(bool forceField, int16_t paddleX, int16_t paddleY, int16_
     }
 
     // The paddle does not push the ball out: a ball still overlapping it next
-    // frame is sent off again, recoil and sound included.
+    // frame is sent off again, recoil and sound included. However many balls
+    // strike it in one frame, it recoils once.
     if (BallRectHit(i, paddleX, paddleY, PaddleHitWidth, paddleH) != 0) {
       Ball& ball = balls[i];
-      paddleXOut += PaddleRecoil;
+      if (!pushed) paddleXOut += PaddleRecoil;
+      pushed = true;
       PlaySound(SndPaddle, 0);
       if (paddleMode == MagnetPaddle) {
         ball.savedSpeed = ball.speed;
