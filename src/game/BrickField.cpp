@@ -8,6 +8,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "game/MessageQueue.h"
 #include "game/TutorialHints.h"
@@ -44,15 +45,6 @@ constexpr int ShotBox = 10;      // and the box it collides with
 constexpr int ShotFrames = 5;
 // With the force field on, a shot explodes once its sprite reaches the field.
 constexpr int ForceFieldShotX = ForceFieldX - ShotSize;
-
-// A periodic tick fires when the clock is more than its period past the last
-// firing; a late frame fires it once, it never catches up.
-bool TickFires(uint32_t& last, uint32_t period, uint32_t now)
-{
-  if (now - last <= period) return false;
-  last = now;
-  return true;
-}
 
 int Trunc(double v) { return static_cast<int>(v); }
 
@@ -144,7 +136,7 @@ void CBrixarGame::DamageBrick(int index, int newKind, bool force)
   if (levelKind == NormalLevel) {
     const uint32_t now = GetTicks();
     const bool bonusBrick = brick.kind == BonusBrickKind;
-    if (bonusBrick || now - BrickClocks.lastDropTime > DropWindowMs) {
+    if (bonusBrick || PeriodPassed(BrickClocks.lastDropTime, DropWindowMs, now)) {
       if (bonusBrick) TutorialHintTable.TriggerHint(bx + 10, by + 15, GameEventHints, 7);
       BrickClocks.lastDropTime = now;
       Bonuses.SpawnCapsule(bx, by, GameRandom() % BonusKindCount);
@@ -208,10 +200,10 @@ void CBrixarGame::WeakenBricks()
 void CBrixarGame::UpdateBricks()
 {
   const uint32_t now = GetTicks();
-  const bool bombTick = TickFires(BrickClocks.bombTick, BombTickMs, now);
-  const bool flashTick = TickFires(BrickClocks.flashTick, FlashTickMs, now);
-  const bool moveTick = TickFires(BrickClocks.moveTick, MoveTickMs, now);
-  const bool cannonTick = TickFires(BrickClocks.cannonTick, CannonTickMs, now);
+  const bool bombTick = TimerFires(BrickClocks.bombTick, BombTickMs, now);
+  const bool flashTick = TimerFires(BrickClocks.flashTick, FlashTickMs, now);
+  const bool moveTick = TimerFires(BrickClocks.moveTick, MoveTickMs, now);
+  const bool cannonTick = TimerFires(BrickClocks.cannonTick, CannonTickMs, now);
   const bool playing = phase == Playing;
 
   // At a bomb tick every fuse burns down before any bomb goes off, and the
@@ -301,7 +293,7 @@ void CBrixarGame::ArmAndTestBrick(int index, bool shotsLive)
 
 void CBrixarGame::DrawBrick(int index, bool advanceFlash)
 {
-  if (TickFires(BrickClocks.animationTick, AnimationTickMs, GetTicks())) {
+  if (TimerFires(BrickClocks.animationTick, AnimationTickMs, GetTicks())) {
     BrickClocks.animationFrame = (BrickClocks.animationFrame + 1) % 5;
     if (BrickClocks.animationFrame == 0) BrickClocks.animationForward = !BrickClocks.animationForward;
   }
@@ -457,7 +449,7 @@ void CBrixarGame::DrawCannonShots()
     MakeRect(rect, shot.frame * ShotSize, shot.kind * ShotSize, ShotSize, ShotSize);
     DrawSprite(Trunc(shot.x), Trunc(shot.y), Images[ImgBricksMovBullets].get(), &rect);
   }
-  if (TickFires(BrickClocks.shotFrameTick, ShotFrameTickMs, GetTicks()))
+  if (TimerFires(BrickClocks.shotFrameTick, ShotFrameTickMs, GetTicks()))
     for (CannonShot& shot : cannonShots) shot.frame = (shot.frame + 1) % ShotFrames;
 }
 

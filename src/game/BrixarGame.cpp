@@ -8,6 +8,7 @@
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "app/Script.h"
+#include "app/Timer.h"
 #include "game/BrickRecord.h"
 #include "game/MessageQueue.h"
 #include "game/TutorialHints.h"
@@ -276,7 +277,7 @@ bool CBrixarGame::GameTick()
 
   DrawBackground();
 
-  if (GetTicks() - lastHitTime > ComboGapMs) {
+  if (PeriodPassed(lastHitTime, ComboGapMs, GetTicks())) {
     if (comboCount > ComboMinimum) {
       Messages.AddMessage("combos %d", comboCount);
       AddScore(comboCount * 20);
@@ -348,9 +349,7 @@ void CBrixarGame::UpdateGame()
   if (hintShowing) return;
   if (KeyPressed(PauseKey)) PauseGame();
 
-  uint32_t now = GetTicks();
-  if (now - secondTickTime > 1000) {
-    secondTickTime = now;
+  if (TimerFires(secondTickTime, 1000, GetTicks())) {
     if (levelKind == NormalLevel) {
       if ((level & 3) != 0 && --kamikazeCountdown == 0) {
         kamikazeCountdown = 50 + GameRandom() % 30;

@@ -3,6 +3,7 @@
 
 #include "app/GameRecording.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "media/MyString.h"
 #include "media/Video.h"
@@ -31,14 +32,6 @@ constexpr int IconSize = 36;
 constexpr int FirstIconX = 598;
 constexpr int IconY = 10;
 constexpr int IconNumberY = 31;
-
-bool TimerFires(uint32_t& last, uint32_t period)
-{
-  const uint32_t now = GetTicks();
-  if (last + period >= now) return false;
-  last = now;
-  return true;
-}
 
 void DrawAnimation(int sx, int sy, int w, int h, int x, int y)
 {
@@ -76,7 +69,7 @@ void CBrixarGame::DrawBackground()
   LoadBackground();
   DrawSprite(0, 0, backgroundImage.get(), nullptr);
 
-  if (TimerFires(lastBackgroundStep, 30)) {
+  if (TimerFires(lastBackgroundStep, 30, GetTicks())) {
     stripOffset = (stripOffset + 1) % 220;
     bounceOffset += bounceStep;
     if (bounceOffset <= 0 || bounceOffset >= 33) bounceStep = -bounceStep;
@@ -100,7 +93,7 @@ void CBrixarGame::DrawHud()
   FontBig.DrawNumber(lives < 0 ? 0 : lives, 0, 19, AlignCentre);
   FontBig.SetTextBox(0, 0, 640, 480);
 
-  if (TimerFires(lastHudStep, 60)) {
+  if (TimerFires(lastHudStep, 60, GetTicks())) {
     iconFrame = (iconFrame + 1) % 15;
     ballIconFrame = (ballIconFrame + 1) % 10;
   }

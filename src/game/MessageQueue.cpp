@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "media/MyString.h"
 #include "media/Video.h"
 
@@ -41,9 +42,7 @@ void CMessageQueue::AddMessage(const char* format, ...)
 void CMessageQueue::DrawMessages()
 {
   const uint32_t now = GetTicks();
-  // Measured as a difference, so the tick survives the clock wrapping round.
-  const bool tick = now - lastMessageTick > MessageTickMs;
-  if (tick) lastMessageTick = now;
+  const bool tick = TimerFires(lastMessageTick, MessageTickMs, now);
 
   if (messages.empty()) return;
 

@@ -7,6 +7,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "game/TutorialHints.h"
 #include "media/Sound.h"
@@ -535,9 +536,7 @@ bool CMonster::WreckageHitPaddle(int32_t x, int32_t y, int32_t w, int32_t h)
 
 void CMonster::DrawMonsters()
 {
-  const uint32_t now = GetTicks();
-  if (now - monsterFrameTick > 30) {
-    monsterFrameTick = now;
+  if (TimerFires(monsterFrameTick, 30, GetTicks())) {
     // A hand that carries or leaves holds its pose.
     for (Monster& m : monsters)
       if (m.state == Hunting) m.frame = (m.frame + 1) % m.frameCount;
@@ -547,9 +546,7 @@ void CMonster::DrawMonsters()
 
 void CMonster::DrawWreckage()
 {
-  const uint32_t now = GetTicks();
-  if (now - wreckageFrameTick > 50) {
-    wreckageFrameTick = now;
+  if (TimerFires(wreckageFrameTick, 50, GetTicks())) {
     for (Monster& w : wreckage) w.frame = (w.frame + 1) % w.frameCount;
   }
   // The wreckage comes in from behind the far wall: only what lies inside

@@ -6,6 +6,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "media/Sound.h"
 #include "media/Video.h"
@@ -34,22 +35,12 @@ constexpr int SparkFrames = 6;
 constexpr int SizeRows[5] = {0, 12, 32, 56, 88};
 constexpr int ModeBlockRows = 128;
 
-// The module's clocks: each fires when its stored time + period is behind now.
+// The module's clocks: each fires when the clock is more than its period past it.
 uint32_t lastModeTick = 0;
 uint32_t lastSparkSpawn = 0;
 uint32_t lastBallAnimation = 0;
 uint32_t lastSparkAnimation = 0;
 int ballFrame = 0;
-
-bool TimerFires(uint32_t& last, uint32_t period)
-{
-  uint32_t now = GetTicks();
-  if (last + period < now) {
-    last = now;
-    return true;
-  }
-  return false;
-}
 
 // Stored angles only ever grow (bounces add a whole turn, steering adds
 // 360 - step); dropping whole turns keeps them small without changing the
@@ -188,13 +179,13 @@ int CBall::UpdateBalls(bool forceField, int16_t paddleX, int16_t paddleY, int16_
 {
   forceFieldOn = forceField;
 
-  if (TimerFires(lastModeTick, 1000) && mode != Normal) {
+  if (TimerFires(lastModeTick, 1000, GetTicks()) && mode != Normal) {
     if (--modeSeconds <= 0) {
       modeSeconds = 0;
       mode = Normal;
     }
   }
-  bool spawnSparks = TimerFires(lastSparkSpawn, 20);
+  bool spawnSparks = TimerFires(lastSparkSpawn, 20, GetTicks());
 
   int lost = 0;
   bool pushed = false;
@@ -318,7 +309,7 @@ void CBall::HitBricks(int i)
 
 void CBall::DrawBalls(int paddleMode)
 {
-  if (TimerFires(lastBallAnimation, 50)) ballFrame = (ballFrame + 1) % 10;
+  if (TimerFires(lastBallAnimation, 50, GetTicks())) ballFrame = (ballFrame + 1) % 10;
 
   SDL_Surface* ballImage = Images[ImgBalls].get();
   SDL_Surface* dotImage = Images[ImgVector].get();
@@ -350,7 +341,7 @@ void CBall::DrawBalls(int paddleMode)
     DrawSprite(static_cast<int>(ball.x), static_cast<int>(ball.y), ballImage, &rect);
   }
 
-  bool advance = TimerFires(lastSparkAnimation, 50);
+  bool advance = TimerFires(lastSparkAnimation, 50, GetTicks());
   SDL_Surface* sparkImage = Images[ImgFireball].get();
   for (int i = 0; i < static_cast<int>(sparks.size()); ++i) {
     Spark& spark = sparks[i];

@@ -3,6 +3,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/TutorialHints.h"
 #include "media/Video.h"
 
@@ -22,15 +23,6 @@ constexpr int StackIconSize = 24;
 uint32_t lastWobbleTick = 0;
 uint32_t lastAnimationTick = 0;
 int sharedFrame = 0;  // the stack icons' frame
-
-// A millisecond timer that fires when its period has passed, with no catch-up.
-bool TimerFires(uint32_t& last, uint32_t period)
-{
-  const uint32_t now = GetTicks();
-  if (last + period >= now) return false;
-  last = now;
-  return true;
-}
 
 // The halo: red for the kinds that hurt the player, green for the rest.
 bool IsBadKind(int kind)
@@ -74,7 +66,7 @@ void CBonus::SpawnCapsule(int32_t x, int32_t y, int32_t kind)
 
 void CBonus::UpdateCapsules()
 {
-  const bool wobble = TimerFires(lastWobbleTick, 10);
+  const bool wobble = TimerFires(lastWobbleTick, 10, GetTicks());
   for (size_t i = 0; i < capsules.size();) {
     Capsule& c = capsules[i];
     c.x += FrameScale * 0.4;
@@ -112,7 +104,7 @@ int32_t CBonus::CatchCapsule(int32_t paddleX, int32_t paddleY, int32_t width, in
 
 void CBonus::DrawBonuses()
 {
-  if (TimerFires(lastAnimationTick, 60)) {
+  if (TimerFires(lastAnimationTick, 60, GetTicks())) {
     sharedFrame = (sharedFrame + 1) % CapsuleFrames;
     for (Capsule& c : capsules) c.frame = (c.frame + 1) % CapsuleFrames;
   }

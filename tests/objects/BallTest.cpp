@@ -419,6 +419,29 @@ TEST_F(BallTest, AFireballThrowsExplosionsAtTheWalls)
   }
 }
 
+TEST_F(BallTest, FireballSecondsCountDownAcrossTheClocksWrap)
+{
+  // The millisecond clock wraps round to 0 after 49.7 days; the fireball's
+  // seconds go on counting down through it.
+  SetVirtualClock(0xFFFFFFFFu - 2500);
+  AddMoving(300, 200, 270);
+  Update();  // lines the second timer up with now
+  balls.StartFireball();
+  for (int second = 7; second >= 1; --second) {
+    for (int frame = 0; frame < 63; ++frame) {  // a second and a little more
+      AdvanceFrameClock(16);
+      Update();
+    }
+    EXPECT_EQ(balls.GetModeSeconds(), second) << "clock at " << GetTicks();
+  }
+  for (int frame = 0; frame < 63; ++frame) {
+    AdvanceFrameClock(16);
+    Update();
+  }
+  EXPECT_EQ(balls.GetBallMode(), Normal);
+  EXPECT_LT(GetTicks(), 10000u) << "the clock has wrapped";
+}
+
 TEST_F(BallTest, ModesRunOutAfterEightSeconds)
 {
   AdvanceFrameClock(5000);
