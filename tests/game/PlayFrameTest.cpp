@@ -4,10 +4,13 @@
 // strike, and a frame costs one life at most.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
+#include "app/PlayerFiles.h"
 #include "game/BrixarGame.h"
 #include "game/MessageQueue.h"
 #include "game/TutorialHints.h"
@@ -188,6 +191,76 @@ TEST_F(PlayFrameTest, AFrameCostsOneLifeAtMost)
   crashAt(Kamikaze, cx, cy);
   BrixarGame.UpdateGame();
   EXPECT_EQ(BrixarGame.lives, 2);
+}
+
+TEST_F(PlayFrameTest, TheSelfDestructionStartsWithFiveBricksLeftOrFewer)
+{
+  // Ten layouts of six plain bricks each, for the level that follows a won one.
+  std::vector<uint8_t> patterns(10 * FieldCells, 0);
+  for (int n = 0; n < 10; ++n)
+    for (int c = 0; c < 6; ++c) patterns[n * FieldCells + c * FieldRows] = 1;
+  BrixarGame.generator.SetPatterns(patterns.data(), patterns.size());
+  patternsPending = false;
+  const bool writableWere = PlayerFilesWritable;
+  PlayerFilesWritable = false;
+
+  struct Case {
+    int bricksLeft;
+    bool armedBefore;
+    int secondsBefore;
+    bool armed;
+    int seconds;
+    const char* message;  // the message queued, if any
+    int level;
+  } const cases[] = {
+      {6, false, 0, false, 0, nullptr, 0},
+      {5, false, 0, true, 20, "timer activated", 0},
+      {1, false, 0, true, 20, "timer activated", 0},
+      {3, true, 12, true, 12, nullptr, 0},     // already counting down
+      {3, false, -1, false, -1, nullptr, 0},   // spent for this level
+      {0, false, 0, false, 0, nullptr, 1},     // won; the next level starts with no messages
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bricksLeft << " bricks left, seconds " << c.secondsBefore);
+    SetUp();
+    TutorialHints = true;
+    TutorialHintTable.ResetHints();
+    AddFarBall();
+    Frame();  // the one-second timer fires here and not in the next frame
+    Messages.ClearMessages();
+    BrixarGame.bricksLeft = c.bricksLeft;
+    BrixarGame.selfDestructArmed = c.armedBefore;
+    BrixarGame.selfDestructSeconds = c.secondsBefore;
+    const int hintsBefore = TutorialHintTable.HintQueueSize();
+    testing::internal::CaptureStdout();
+    Frame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(BrixarGame.level, c.level);
+    if (c.level == 0) {
+      EXPECT_EQ(BrixarGame.selfDestructArmed, c.armed);
+      EXPECT_EQ(BrixarGame.selfDestructSeconds, c.seconds);
+      EXPECT_EQ(BrixarGame.phase, Playing);
+    } else {
+      // The level is won: the next one opens with its intro, countdown off.
+      EXPECT_EQ(BrixarGame.phase, LevelIntro);
+      EXPECT_EQ(BrixarGame.banner, "[ You have destroyed all bricks! ]");
+      EXPECT_FALSE(BrixarGame.selfDestructArmed);
+      EXPECT_EQ(BrixarGame.selfDestructSeconds, 0);
+    }
+    if (c.message) {
+      ASSERT_EQ(Messages.MessageCount(), 1);
+      EXPECT_EQ(Messages.messages[0].text, c.message);
+    } else {
+      EXPECT_EQ(Messages.MessageCount(), 0);
+    }
+    // The SELF DESTRUCTION hint comes with the start only (and a won level
+    // asks for its own).
+    const bool started = c.seconds == 20 && !c.armedBefore;
+    EXPECT_EQ(TutorialHintTable.HintQueueSize() - hintsBefore, started ? 1 : c.level);
+  }
+  PlayerFilesWritable = writableWere;
+  TutorialHintTable.ResetHints();
+  TutorialHintTable.requests.clear();
 }
 
 }  // namespace
