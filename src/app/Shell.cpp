@@ -405,7 +405,7 @@ double FrameClock::ActiveFrame(uint32_t t)
 
 uint32_t SleepAfterFrame(uint32_t t, uint32_t now)
 {
-  double rest = 16.666666666666668 - static_cast<double>(ElapsedMs(t, now));
+  double rest = 16.666666666666668 - static_cast<double>(now - t);
   return rest < 1.0 ? 0 : static_cast<uint32_t>(rest);
 }
 

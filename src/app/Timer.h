@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "app/Platform.h"
+
 // Milliseconds from `since` to `now`, across the clock's wrap as well.
 constexpr uint32_t ElapsedMs(uint32_t since, uint32_t now) { return now - since; }
 
@@ -25,3 +27,6 @@ inline bool TimerFires(uint32_t& last, uint32_t period, uint32_t now)
   last = now;
   return true;
 }
+
+// The same on the game's one clock.
+inline bool TimerFires(uint32_t& last, uint32_t period) { return TimerFires(last, period, GetTicks()); }

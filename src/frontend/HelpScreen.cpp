@@ -173,7 +173,7 @@ void PowerUpPage()
     }
     FontSmall.DrawText(x + 45, y + 8, PowerUpTexts[j], AlignLeft);
   }
-  if (TimerFires(powerUpIconLastStep, PowerUpIconStepMs, GetTicks())) {
+  if (TimerFires(powerUpIconLastStep, PowerUpIconStepMs)) {
     for (int& frame : powerUpIconFrame) frame = (frame + 1) % PowerUpIconFrames;
   }
 }

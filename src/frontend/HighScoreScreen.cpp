@@ -71,7 +71,7 @@ void NameEntryFrame(CMainMenu& menu, HighScoreEntry& entry, int y)
     if (typed) menu.nameBuffer += NameCharacter(typed);
   }
 
-  if (TimerFires(nameCursorToggleTime, CursorBlinkMs, GetTicks())) {
+  if (TimerFires(nameCursorToggleTime, CursorBlinkMs)) {
     nameCursorOn = !nameCursorOn;
   }
   std::string shown = menu.nameBuffer;

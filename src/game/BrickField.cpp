@@ -293,7 +293,7 @@ void CBrixarGame::ArmAndTestBrick(int index, bool shotsLive)
 
 void CBrixarGame::DrawBrick(int index, bool advanceFlash)
 {
-  if (TimerFires(BrickClocks.animationTick, AnimationTickMs, GetTicks())) {
+  if (TimerFires(BrickClocks.animationTick, AnimationTickMs)) {
     BrickClocks.animationFrame = (BrickClocks.animationFrame + 1) % 5;
     if (BrickClocks.animationFrame == 0) BrickClocks.animationForward = !BrickClocks.animationForward;
   }
@@ -449,7 +449,7 @@ void CBrixarGame::DrawCannonShots()
     MakeRect(rect, shot.frame * ShotSize, shot.kind * ShotSize, ShotSize, ShotSize);
     DrawSprite(Trunc(shot.x), Trunc(shot.y), Images[ImgBricksMovBullets].get(), &rect);
   }
-  if (TimerFires(BrickClocks.shotFrameTick, ShotFrameTickMs, GetTicks()))
+  if (TimerFires(BrickClocks.shotFrameTick, ShotFrameTickMs))
     for (CannonShot& shot : cannonShots) shot.frame = (shot.frame + 1) % ShotFrames;
 }
 

@@ -349,7 +349,7 @@ void CBrixarGame::UpdateGame()
   if (hintShowing) return;
   if (KeyPressed(PauseKey)) PauseGame();
 
-  if (TimerFires(secondTickTime, 1000, GetTicks())) {
+  if (TimerFires(secondTickTime, 1000)) {
     if (levelKind == NormalLevel) {
       if ((level & 3) != 0 && --kamikazeCountdown == 0) {
         kamikazeCountdown = 50 + GameRandom() % 30;

@@ -69,7 +69,7 @@ void CBrixarGame::DrawBackground()
   LoadBackground();
   DrawSprite(0, 0, backgroundImage.get(), nullptr);
 
-  if (TimerFires(lastBackgroundStep, 30, GetTicks())) {
+  if (TimerFires(lastBackgroundStep, 30)) {
     stripOffset = (stripOffset + 1) % 220;
     bounceOffset += bounceStep;
     if (bounceOffset <= 0 || bounceOffset >= 33) bounceStep = -bounceStep;
@@ -93,7 +93,7 @@ void CBrixarGame::DrawHud()
   FontBig.DrawNumber(lives < 0 ? 0 : lives, 0, 19, AlignCentre);
   FontBig.SetTextBox(0, 0, 640, 480);
 
-  if (TimerFires(lastHudStep, 60, GetTicks())) {
+  if (TimerFires(lastHudStep, 60)) {
     iconFrame = (iconFrame + 1) % 15;
     ballIconFrame = (ballIconFrame + 1) % 10;
   }

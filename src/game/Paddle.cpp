@@ -64,7 +64,7 @@ void CBrixarGame::MovePaddle()
     paddleX = std::max(paddleX, FlyingLeftX);
     paddleX = std::min(paddleX, RecoilX);
     // A ball's recoil pushed it past its line; it eases back a pixel at a time.
-    if (paddleX > PaddleHomeX && TimerFires(lastDriftStep, 15, GetTicks())) paddleX -= 1.0;
+    if (paddleX > PaddleHomeX && TimerFires(lastDriftStep, 15)) paddleX -= 1.0;
   } else {
     paddleX = PaddleHomeX;
   }
@@ -202,7 +202,7 @@ void CBrixarGame::DrawPaddle()
   case FlyingPaddle:
     MakeRect(src, 0, 280, 21, 50);
     DrawSprite(x, midTop, sheet, &src);
-    if (TimerFires(lastFlameStep, 50, GetTicks())) flameFrame = (flameFrame + 1) % 3;
+    if (TimerFires(lastFlameStep, 50)) flameFrame = (flameFrame + 1) % 3;
     MakeRect(src, 48, 30 * flameFrame, 30, 30);
     DrawSprite(x + 12, midTop + 10, sheet, &src);
     break;
@@ -224,7 +224,7 @@ void CBrixarGame::DrawPaddle()
 void CBrixarGame::DrawForceField()
 {
   if (levelKind != NormalLevel || !forceField) return;
-  if (TimerFires(lastWallStep, 50, GetTicks())) wallFrame = (wallFrame + 1) % 10;
+  if (TimerFires(lastWallStep, 50)) wallFrame = (wallFrame + 1) % 10;
   SDL_Rect src;
   MakeRect(src, 40 * wallFrame, 0, 40, 350);
   DrawSprite(600, 90, Images[ImgGameWall].get(), &src);

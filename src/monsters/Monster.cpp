@@ -536,7 +536,7 @@ bool CMonster::WreckageHitPaddle(int32_t x, int32_t y, int32_t w, int32_t h)
 
 void CMonster::DrawMonsters()
 {
-  if (TimerFires(monsterFrameTick, 30, GetTicks())) {
+  if (TimerFires(monsterFrameTick, 30)) {
     // A hand that carries or leaves holds its pose.
     for (Monster& m : monsters)
       if (m.state == Hunting) m.frame = (m.frame + 1) % m.frameCount;
@@ -546,7 +546,7 @@ void CMonster::DrawMonsters()
 
 void CMonster::DrawWreckage()
 {
-  if (TimerFires(wreckageFrameTick, 50, GetTicks())) {
+  if (TimerFires(wreckageFrameTick, 50)) {
     for (Monster& w : wreckage) w.frame = (w.frame + 1) % w.frameCount;
   }
   // The wreckage comes in from behind the far wall: only what lies inside

@@ -179,13 +179,13 @@ int CBall::UpdateBalls(bool forceField, int16_t paddleX, int16_t paddleY, int16_
 {
   forceFieldOn = forceField;
 
-  if (TimerFires(lastModeTick, 1000, GetTicks()) && mode != Normal) {
+  if (TimerFires(lastModeTick, 1000) && mode != Normal) {
     if (--modeSeconds <= 0) {
       modeSeconds = 0;
       mode = Normal;
     }
   }
-  bool spawnSparks = TimerFires(lastSparkSpawn, 20, GetTicks());
+  bool spawnSparks = TimerFires(lastSparkSpawn, 20);
 
   int lost = 0;
   bool pushed = false;
@@ -309,7 +309,7 @@ void CBall::HitBricks(int i)
 
 void CBall::DrawBalls(int paddleMode)
 {
-  if (TimerFires(lastBallAnimation, 50, GetTicks())) ballFrame = (ballFrame + 1) % 10;
+  if (TimerFires(lastBallAnimation, 50)) ballFrame = (ballFrame + 1) % 10;
 
   SDL_Surface* ballImage = Images[ImgBalls].get();
   SDL_Surface* dotImage = Images[ImgVector].get();
@@ -341,7 +341,7 @@ void CBall::DrawBalls(int paddleMode)
     DrawSprite(static_cast<int>(ball.x), static_cast<int>(ball.y), ballImage, &rect);
   }
 
-  bool advance = TimerFires(lastSparkAnimation, 50, GetTicks());
+  bool advance = TimerFires(lastSparkAnimation, 50);
   SDL_Surface* sparkImage = Images[ImgFireball].get();
   for (int i = 0; i < static_cast<int>(sparks.size()); ++i) {
     Spark& spark = sparks[i];

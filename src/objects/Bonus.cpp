@@ -66,7 +66,7 @@ void CBonus::SpawnCapsule(int32_t x, int32_t y, int32_t kind)
 
 void CBonus::UpdateCapsules()
 {
-  const bool wobble = TimerFires(lastWobbleTick, 10, GetTicks());
+  const bool wobble = TimerFires(lastWobbleTick, 10);
   for (size_t i = 0; i < capsules.size();) {
     Capsule& c = capsules[i];
     c.x += FrameScale * 0.4;
@@ -104,7 +104,7 @@ int32_t CBonus::CatchCapsule(int32_t paddleX, int32_t paddleY, int32_t width, in
 
 void CBonus::DrawBonuses()
 {
-  if (TimerFires(lastAnimationTick, 60, GetTicks())) {
+  if (TimerFires(lastAnimationTick, 60)) {
     sharedFrame = (sharedFrame + 1) % CapsuleFrames;
     for (Capsule& c : capsules) c.frame = (c.frame + 1) % CapsuleFrames;
   }

@@ -39,7 +39,7 @@ void CExploision::SpawnExplosion(int32_t x, int32_t y, int32_t kind)
 void CExploision::DrawExplosions(bool brickLayer)
 {
   if (brickLayer) {
-    advance = TimerFires(lastStep, FrameStepMs, GetTicks());
+    advance = TimerFires(lastStep, FrameStepMs);
   }
 
   for (size_t i = 0; i < explosions.size();) {
