@@ -16,6 +16,7 @@
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "app/Script.h"
+#include "app/Timer.h"
 #include "frontend/MainMenu.h"
 #include "game/BrixarGame.h"
 #include "media/Sound.h"
@@ -1124,7 +1125,7 @@ bool CReplayPlayer::EntryHasReplay(int entry)
 {
   if (entry < 0 || entry >= HighScoreCount) return false;
   const uint32_t now = GetTicks();
-  if (!lookedUp || now - lookupTime >= 1000) {
+  if (!lookedUp || ElapsedMs(lookupTime, now) >= 1000) {
     lookedUp = true;
     lookupTime = now;
     for (int i = 0; i < HighScoreCount; ++i) {

@@ -16,6 +16,7 @@
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "app/Script.h"
+#include "app/Timer.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "game/BrixarGame.h"
@@ -394,12 +395,12 @@ std::vector<std::string> PackSearchPaths(const std::string& programPath,
 double FrameClock::ActiveFrame(uint32_t t)
 {
   ++framesInWindow;
-  if (t - windowStart >= 1000) {
-    fps = framesInWindow * 1000.0 / (t - windowStart);
+  if (ElapsedMs(windowStart, t) >= 1000) {
+    fps = framesInWindow * 1000.0 / ElapsedMs(windowStart, t);
     framesInWindow = 0;
     windowStart = t;
   }
-  double scale = (t - previousActive) / 6.0;
+  double scale = ElapsedMs(previousActive, t) / 6.0;
   previousActive = t;
   return scale;
 }

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "game/HudLayout.h"
@@ -175,9 +176,7 @@ void PowerUpPage()
     }
     FontSmall.DrawText(x + 45, y + 8, PowerUpTexts[j], AlignLeft);
   }
-  const uint32_t now = GetTicks();
-  if (now - powerUpIconLastStep > PowerUpIconStepMs) {
-    powerUpIconLastStep = now;
+  if (TimerFires(powerUpIconLastStep, PowerUpIconStepMs)) {
     for (int& frame : powerUpIconFrame) frame = (frame + 1) % PowerUpIconFrames;
   }
 }

@@ -8,6 +8,7 @@
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "app/Script.h"
+#include "app/Timer.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "media/MyString.h"
@@ -70,9 +71,7 @@ void NameEntryFrame(CMainMenu& menu, HighScoreEntry& entry, int y)
     if (typed) menu.nameBuffer += NameCharacter(typed);
   }
 
-  const uint32_t now = GetTicks();
-  if (now - nameCursorToggleTime > CursorBlinkMs) {
-    nameCursorToggleTime = now;
+  if (TimerFires(nameCursorToggleTime, CursorBlinkMs)) {
     nameCursorOn = !nameCursorOn;
   }
   std::string shown = menu.nameBuffer;
@@ -143,7 +142,7 @@ void CMainMenu::HighScoreFrame()
 
   if (nameEntryActive) return;
 
-  const bool refused = !ReplayPlayer.refusal.empty() && GetTicks() - ReplayPlayer.refusalTime < RefusalShownMs;
+  const bool refused = !ReplayPlayer.refusal.empty() && ElapsedMs(ReplayPlayer.refusalTime, GetTicks()) < RefusalShownMs;
   if (refused)
     FontSmall.DrawText(0, 400, ReplayPlayer.refusal.c_str(), AlignCentre);
   else if (watchRow >= 0)

@@ -2,6 +2,7 @@
 
 #include "app/Input.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "media/Sound.h"
 #include "media/Video.h"
 
@@ -63,8 +64,7 @@ bool MenuButton(int x, int y, int icon)
 
 void StepMenuBrickAnimation(uint32_t now)
 {
-  if (now - menuBrickLastStep <= MenuBrickStepMs) return;
-  menuBrickLastStep = now;
+  if (!TimerFires(menuBrickLastStep, MenuBrickStepMs, now)) return;
   menuBrickPhase = (menuBrickPhase + 1) % 5;
   if (menuBrickPhase == 0) menuBrickForward = !menuBrickForward;
 }

@@ -8,6 +8,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "game/MessageQueue.h"
 #include "game/TutorialHints.h"
@@ -45,15 +46,6 @@ constexpr int ShotFrames = 5;
 // With the force field on, a shot explodes once its sprite reaches the field.
 constexpr int ForceFieldShotX = ForceFieldX - ShotSize;
 
-// A periodic tick fires when the clock is more than its period past the last
-// firing; a late frame fires it once, it never catches up.
-bool TickFires(uint32_t& last, uint32_t period, uint32_t now)
-{
-  if (now - last <= period) return false;
-  last = now;
-  return true;
-}
-
 int Trunc(double v) { return static_cast<int>(v); }
 
 bool IsMover(int kind) { return kind >= TurningMoverKind && kind <= UpMoverKind; }
@@ -86,13 +78,15 @@ template <typename T> void RemoveAt(std::vector<T>& items, size_t i)
 void CBrixarGame::HitBrick(int index, bool force)
 {
   if (index < 0 || index >= static_cast<int>(bricks.size())) return;
+  // A brick destroyed in this frame waits in the array for the next brick
+  // pass; it has been scored and counted once and is hit no more.
+  if (bricks[static_cast<size_t>(index)].kind == 0) return;
   comboCount += 1;
   lastHitTime = GetTicks();
 
   Brick& brick = bricks[static_cast<size_t>(index)];
   const int kind = brick.kind;
   if (kind <= LastAnimatedKind) {
-    // A destroyed brick (kind 0) still in the array counts as a one-hit brick.
     AddScore(selfDestructArmed ? 100 : 5);
     DamageBrick(index, 0, true);
   } else if (kind <= LastTwoHitKind) {
@@ -142,7 +136,7 @@ void CBrixarGame::DamageBrick(int index, int newKind, bool force)
   if (levelKind == NormalLevel) {
     const uint32_t now = GetTicks();
     const bool bonusBrick = brick.kind == BonusBrickKind;
-    if (bonusBrick || now - BrickClocks.lastDropTime > DropWindowMs) {
+    if (bonusBrick || PeriodPassed(BrickClocks.lastDropTime, DropWindowMs, now)) {
       if (bonusBrick) TutorialHintTable.TriggerHint(bx + 10, by + 15, GameEventHints, 7);
       BrickClocks.lastDropTime = now;
       Bonuses.SpawnCapsule(bx, by, GameRandom() % BonusKindCount);
@@ -158,21 +152,24 @@ void CBrixarGame::BlastBrick(int index)
   const Brick& blaster = bricks[static_cast<size_t>(index)];
   const int bx = Trunc(blaster.x);
   const int by = Trunc(blaster.y);
-  // Bombs caught in the blast take the blaster's kind, even when a missile
-  // blew up a brick that was no bomb: they then stop being bombs.
+  // A bomb blowing up hands its own kind to the bombs it re-arms; a missile
+  // striking any other brick leaves them the bombs they are.
   const uint8_t blastKind = blaster.kind;
 
   TutorialHintTable.TriggerHint(bx + 10, by + 15, GameEventHints, 6);
   for (size_t j = 0; j < bricks.size(); ++j) {
     Brick& other = bricks[j];
+    // Bricks destroyed a moment ago still lie in the array until the next
+    // pass; they have been scored and counted once.
+    if (other.kind == 0) continue;
     const int xj = Trunc(other.x);
     const int yj = Trunc(other.y);
     if (std::abs(bx - xj) > BrickWidth || std::abs(by - yj) > BrickHeight) continue;
     if (IsBomb(other.kind) && other.hits != 0) {
       // A bomb is not destroyed by a blast: it is re-armed to go off at the
-      // next bomb tick (in this very pass when it comes later in the array).
+      // next bomb tick.
       other.hits = 1;
-      other.kind = blastKind;
+      if (IsBomb(blastKind)) other.kind = blastKind;
     } else {
       AddScore(5);
       DamageBrick(static_cast<int>(j), 0, true);
@@ -203,11 +200,29 @@ void CBrixarGame::WeakenBricks()
 void CBrixarGame::UpdateBricks()
 {
   const uint32_t now = GetTicks();
-  const bool bombTick = TickFires(BrickClocks.bombTick, BombTickMs, now);
-  const bool flashTick = TickFires(BrickClocks.flashTick, FlashTickMs, now);
-  const bool moveTick = TickFires(BrickClocks.moveTick, MoveTickMs, now);
-  const bool cannonTick = TickFires(BrickClocks.cannonTick, CannonTickMs, now);
+  const bool bombTick = TimerFires(BrickClocks.bombTick, BombTickMs, now);
+  const bool flashTick = TimerFires(BrickClocks.flashTick, FlashTickMs, now);
+  const bool moveTick = TimerFires(BrickClocks.moveTick, MoveTickMs, now);
+  const bool cannonTick = TimerFires(BrickClocks.cannonTick, CannonTickMs, now);
   const bool playing = phase == Playing;
+
+  // At a bomb tick every fuse burns down before any bomb goes off, and the
+  // bombs whose fuse runs out are noted: a bomb re-armed by a blast in this
+  // pass then waits for the next tick wherever it lies in the array, and a
+  // chain goes off one tick a link. A bomb due now keeps its last fuse tick
+  // until its turn, so a neighbour's blast re-arms it instead of destroying
+  // it, and it still blows up in this pass.
+  bombsDue.assign(bricks.size(), 0);
+  if (bombTick) {
+    for (size_t j = 0; j < bricks.size(); ++j) {
+      Brick& bomb = bricks[j];
+      if (!IsBomb(bomb.kind) || bomb.hits < 1) continue;
+      if (bomb.hits == 1)
+        bombsDue[j] = 1;
+      else
+        bomb.hits -= 1;
+    }
+  }
 
   bricksLeft = 0;
   size_t i = 0;
@@ -216,6 +231,7 @@ void CBrixarGame::UpdateBricks()
     DrawBrick(index, flashTick);
     if (bricks[i].kind == 0) {
       RemoveAt(bricks, i);
+      RemoveAt(bombsDue, i);
       continue;
     }
 
@@ -229,8 +245,10 @@ void CBrixarGame::UpdateBricks()
     if (IsCannon(bricks[i].kind) && playing && cannonTick && bricks[i].fireTimer >= 1 &&
         --bricks[i].fireTimer == 0)
       FireCannon(index);
-    if (IsBomb(bricks[i].kind) && bombTick && bricks[i].hits >= 1 && --bricks[i].hits == 0)
+    if (bombsDue[i] && IsBomb(bricks[i].kind)) {
+      bricks[i].hits = 0;
       BlastBrick(index);
+    }
 
     if (levelKind == NormalLevel) {
       ArmAndTestBrick(index, playing);
@@ -260,7 +278,8 @@ void CBrixarGame::ArmAndTestBrick(int index, bool shotsLive)
     brick.kind = static_cast<uint8_t>(FirstBombKind + GameRandom() % 2);
     brick.hits = ArmedFuse;
   }
-  if (!shotsLive) return;
+  // A brick that blew up a moment ago in this pass lets the shots fly on.
+  if (!shotsLive || brick.kind == 0) return;
 
   bool force = false;
   int32_t shotKind = LaserBeam;
@@ -274,7 +293,7 @@ void CBrixarGame::ArmAndTestBrick(int index, bool shotsLive)
 
 void CBrixarGame::DrawBrick(int index, bool advanceFlash)
 {
-  if (TickFires(BrickClocks.animationTick, AnimationTickMs, GetTicks())) {
+  if (TimerFires(BrickClocks.animationTick, AnimationTickMs)) {
     BrickClocks.animationFrame = (BrickClocks.animationFrame + 1) % 5;
     if (BrickClocks.animationFrame == 0) BrickClocks.animationForward = !BrickClocks.animationForward;
   }
@@ -430,7 +449,7 @@ void CBrixarGame::DrawCannonShots()
     MakeRect(rect, shot.frame * ShotSize, shot.kind * ShotSize, ShotSize, ShotSize);
     DrawSprite(Trunc(shot.x), Trunc(shot.y), Images[ImgBricksMovBullets].get(), &rect);
   }
-  if (TickFires(BrickClocks.shotFrameTick, ShotFrameTickMs, GetTicks()))
+  if (TimerFires(BrickClocks.shotFrameTick, ShotFrameTickMs))
     for (CannonShot& shot : cannonShots) shot.frame = (shot.frame + 1) % ShotFrames;
 }
 

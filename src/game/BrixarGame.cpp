@@ -8,6 +8,7 @@
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "app/Script.h"
+#include "app/Timer.h"
 #include "game/BrickRecord.h"
 #include "game/MessageQueue.h"
 #include "game/TutorialHints.h"
@@ -40,6 +41,7 @@ bool KeyPressed(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
 CBrixarGame::CBrixarGame()
 {
   bricks.reserve(FieldCells);
+  bombsDue.reserve(FieldCells);
   cannonShots.reserve(10);
 }
 
@@ -280,7 +282,7 @@ bool CBrixarGame::GameTick()
 
   DrawBackground();
 
-  if (GetTicks() - lastHitTime > ComboGapMs) {
+  if (PeriodPassed(lastHitTime, ComboGapMs, GetTicks())) {
     if (comboCount > ComboMinimum) {
       Messages.AddMessage("combo of %d", comboCount);
       AddScore(comboCount * 20);
@@ -352,9 +354,7 @@ void CBrixarGame::UpdateGame()
   if (hintShowing) return;
   if (KeyPressed(PauseKey)) PauseGame();
 
-  uint32_t now = GetTicks();
-  if (now - secondTickTime > 1000) {
-    secondTickTime = now;
+  if (TimerFires(secondTickTime, 1000)) {
     if (levelKind == NormalLevel) {
       if ((level & 3) != 0 && --kamikazeCountdown == 0) {
         kamikazeCountdown = 50 + GameRandom() % 30;
@@ -402,14 +402,16 @@ void CBrixarGame::UpdateGame()
 namespace {
 
 // Moves the balls against the paddle; returns the balls lost. A ball striking
-// the paddle hands back its x pushed to the right.
+// the paddle hands back its x pushed to the right; only that push moves the
+// paddle here, so a flying paddle keeps the fraction of a pixel it stands at.
 int MoveBalls(CBrixarGame& game)
 {
-  int32_t x = static_cast<int32_t>(game.paddleX);
+  const int32_t x = static_cast<int32_t>(game.paddleX);
+  int32_t pushedX = x;
   int lost = Balls.UpdateBalls(game.forceField, static_cast<int16_t>(x),
                                static_cast<int16_t>(static_cast<int32_t>(game.paddleY)), PaddleWidth,
-                               static_cast<int16_t>(game.PaddleHeight()), game.paddleMode, x);
-  game.paddleX = x;
+                               static_cast<int16_t>(game.PaddleHeight()), game.paddleMode, pushedX);
+  game.paddleX += pushedX - x;
   return lost;
 }
 

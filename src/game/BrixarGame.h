@@ -149,6 +149,10 @@ private:
   void MoveBrick(int index);
   void FireCannon(int index);
   void ArmAndTestBrick(int index, bool shotsLive);
+
+  // The brick pass's note of the bombs whose fuse runs out at this bomb
+  // tick, by brick index.
+  std::vector<uint8_t> bombsDue;
 };
 
 extern CBrixarGame BrixarGame;

@@ -3,6 +3,7 @@
 
 #include "app/GameRecording.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "game/HudLayout.h"
 #include "media/MyString.h"
@@ -32,14 +33,6 @@ constexpr int IconSize = 36;
 constexpr int FirstIconX = 598;
 constexpr int IconY = 10;
 constexpr int IconNumberY = 31;
-
-bool TimerFires(uint32_t& last, uint32_t period)
-{
-  const uint32_t now = GetTicks();
-  if (last + period >= now) return false;
-  last = now;
-  return true;
-}
 
 void DrawAnimation(int sx, int sy, int w, int h, int x, int y)
 {

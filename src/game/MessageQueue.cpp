@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/HudLayout.h"
 #include "media/MyString.h"
 #include "media/Video.h"
@@ -43,9 +44,7 @@ void CMessageQueue::AddMessage(const char* format, ...)
 void CMessageQueue::DrawMessages()
 {
   const uint32_t now = GetTicks();
-  // Measured as a difference, so the tick survives the clock wrapping round.
-  const bool tick = now - lastMessageTick > MessageTickMs;
-  if (tick) lastMessageTick = now;
+  const bool tick = TimerFires(lastMessageTick, MessageTickMs, now);
 
   if (messages.empty()) return;
 

@@ -4,6 +4,7 @@
 
 #include "app/Input.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "game/MessageQueue.h"
 #include "media/MyString.h"
@@ -26,14 +27,6 @@ uint32_t lastFlameStep = 0;
 int flameFrame = 0;  // 0..2
 uint32_t lastWallStep = 0;
 int wallFrame = 0;  // 0..9
-
-bool TimerFires(uint32_t& last, uint32_t period)
-{
-  const uint32_t now = GetTicks();
-  if (last + period >= now) return false;
-  last = now;
-  return true;
-}
 
 // The power-ups' names as the message strip shows them, by BonusKind.
 const char* const PowerUpNames[BonusKindCount] = {

@@ -2,6 +2,7 @@
 
 #include "app/Input.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 
 IntroState introState;
 
@@ -50,8 +51,7 @@ bool RunIntroAt(uint32_t now)
     s.lastStep = 0;
   }
 
-  if (now - s.lastStep > IntroStepMs) {
-    s.lastStep = now;
+  if (TimerFires(s.lastStep, IntroStepMs, now)) {
     s.frameIndex = (s.frameIndex + 1) % 16;
     ++s.steps;
     if (s.frameIndex == 15) {

@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "media/ResourcePack.h"
 #include "media/Video.h"
 
@@ -122,8 +123,7 @@ void CSinusString::DrawAndAdvance()
 
 void CSinusString::Ripple(uint32_t now)
 {
-  if (now - lastRippleTime <= RippleMs) return;
-  lastRippleTime = now;
+  if (!TimerFires(lastRippleTime, RippleMs, now)) return;
   phase = (phase + RippleDegrees) % 360;
 }
 

@@ -7,6 +7,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "game/TutorialHints.h"
 #include "media/Sound.h"
@@ -100,6 +101,13 @@ void BlowUpPaddle(int paddleX, int paddleY, int paddleHeight)
     const int x = paddleX - GameRandom() % 20 - 6;
     Explosions.SpawnExplosion(x, y, General);
   }
+}
+
+// Losing a life ends the frame's play: the game then stands in the level
+// intro or at game over until the next attempt.
+bool LifeLostThisFrame()
+{
+  return BrixarGame.phase == LevelIntro || BrixarGame.phase == GameOver;
 }
 
 // The distance from a ball's centre to a monster's centre.
@@ -477,7 +485,9 @@ bool CMonster::MonstersHitPaddle(int32_t x, int32_t y, int32_t w, int32_t h)
     if (m.kind == IceMeteorite) {
       BrixarGame.paddleFree = false;
       BrixarGame.frozenSeconds = 3;
-    } else if (m.kind == Kamikaze || m.kind == FieryMeteorite) {
+    } else if ((m.kind == Kamikaze || m.kind == FieryMeteorite) && !LifeLostThisFrame()) {
+      // One life a frame at most: a second crash in the frame that has cost
+      // one (a monster or the last ball) only destroys the monster.
       BlowUpPaddle(x, y, h);
       BrixarGame.SetBanner(m.kind == Kamikaze ? "A kamikaze hit your paddle" : "A meteorite hit your paddle");
       BrixarGame.LoseBall();
@@ -526,9 +536,7 @@ bool CMonster::WreckageHitPaddle(int32_t x, int32_t y, int32_t w, int32_t h)
 
 void CMonster::DrawMonsters()
 {
-  const uint32_t now = GetTicks();
-  if (now - monsterFrameTick > 30) {
-    monsterFrameTick = now;
+  if (TimerFires(monsterFrameTick, 30)) {
     // A hand that carries or leaves holds its pose.
     for (Monster& m : monsters)
       if (m.state == Hunting) m.frame = (m.frame + 1) % m.frameCount;
@@ -538,9 +546,7 @@ void CMonster::DrawMonsters()
 
 void CMonster::DrawWreckage()
 {
-  const uint32_t now = GetTicks();
-  if (now - wreckageFrameTick > 50) {
-    wreckageFrameTick = now;
+  if (TimerFires(wreckageFrameTick, 50)) {
     for (Monster& w : wreckage) w.frame = (w.frame + 1) % w.frameCount;
   }
   // The wreckage comes in from behind the far wall: only what lies inside

@@ -6,6 +6,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/TutorialHints.h"
 #include "media/Video.h"
 #include "objects/Ball.h"
@@ -63,8 +64,7 @@ void CAnomalies::UpdateAnomalies()
 
   for (Anomaly& a : anomalies) {
     // A new anomaly (lastTurn 0) turns on its first update.
-    if (a.lastTurn + TurnPeriodMs < now) {
-      a.lastTurn = now;
+    if (TimerFires(a.lastTurn, TurnPeriodMs, now)) {
       a.direction = WholeDegrees(a.direction + GameRandom() % 90);
     }
 

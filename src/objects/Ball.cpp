@@ -6,6 +6,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "media/Sound.h"
 #include "media/Video.h"
@@ -34,22 +35,12 @@ constexpr int SparkFrames = 6;
 constexpr int SizeRows[5] = {0, 12, 32, 56, 88};
 constexpr int ModeBlockRows = 128;
 
-// The module's clocks: each fires when its stored time + period is behind now.
+// The module's clocks: each fires when the clock is more than its period past it.
 uint32_t lastModeTick = 0;
 uint32_t lastSparkSpawn = 0;
 uint32_t lastBallAnimation = 0;
 uint32_t lastSparkAnimation = 0;
 int ballFrame = 0;
-
-bool TimerFires(uint32_t& last, uint32_t period)
-{
-  uint32_t now = GetTicks();
-  if (last + period < now) {
-    last = now;
-    return true;
-  }
-  return false;
-}
 
 // Stored angles only ever grow (bounces add a whole turn, steering adds
 // 360 - step); dropping whole turns keeps them small without changing the
@@ -197,6 +188,7 @@ int CBall::UpdateBalls(bool forceField, int16_t paddleX, int16_t paddleY, int16_
   bool spawnSparks = TimerFires(lastSparkSpawn, 20);
 
   int lost = 0;
+  bool pushed = false;
   for (int i = 0; i < BallCount(); ++i) {
     if (balls[i].held) continue;
     int d = BallDiameter(balls[i].sizeClass);
@@ -229,10 +221,12 @@ int CBall::UpdateBalls(bool forceField, int16_t paddleX, int16_t paddleY, int16_
     }
 
     // The paddle does not push the ball out: a ball still overlapping it next
-    // frame is sent off again, recoil and sound included.
+    // frame is sent off again, recoil and sound included. However many balls
+    // strike it in one frame, it recoils once.
     if (BallRectHit(i, paddleX, paddleY, PaddleHitWidth, paddleH) != 0) {
       Ball& ball = balls[i];
-      paddleXOut += PaddleRecoil;
+      if (!pushed) paddleXOut += PaddleRecoil;
+      pushed = true;
       PlaySound(SndPaddle, 0);
       if (paddleMode == MagnetPaddle) {
         ball.savedSpeed = ball.speed;
@@ -266,6 +260,9 @@ void CBall::HitBricks(int i)
   int left = 0, top = 0, right = 0, bottom = 0;
   std::vector<Brick>& bricks = BrixarGame.bricks;
   for (int j = 0; j < static_cast<int>(bricks.size()); ++j) {
+    // A brick destroyed in this frame is gone, though its record waits for
+    // the next brick pass: the ball flies through its place.
+    if (bricks[j].kind == 0) continue;
     int bx = static_cast<int>(bricks[j].x);
     int by = static_cast<int>(bricks[j].y);
     if (BallRectHit(i, bx, by, BrickWidth, BrickHeight) == 0) continue;

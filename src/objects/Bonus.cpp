@@ -3,6 +3,7 @@
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/HudLayout.h"
 #include "game/TutorialHints.h"
 #include "media/Video.h"
@@ -18,15 +19,6 @@ constexpr int MissLineX = 640;
 uint32_t lastWobbleTick = 0;
 uint32_t lastAnimationTick = 0;
 int sharedFrame = 0;  // the stack icons' frame
-
-// A millisecond timer that fires when its period has passed, with no catch-up.
-bool TimerFires(uint32_t& last, uint32_t period)
-{
-  const uint32_t now = GetTicks();
-  if (last + period >= now) return false;
-  last = now;
-  return true;
-}
 
 // The halo: red for the kinds that hurt the player, green for the rest.
 bool IsBadKind(int kind)

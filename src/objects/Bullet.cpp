@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "game/BrixarGame.h"
 #include "media/Video.h"
 #include "objects/Exploision.h"
@@ -56,7 +57,7 @@ void CBullet::UpdateShots()
     Shot& shot = shots[i];
     if (shot.kind == LaserBeam) {
       // A beam never moves; it only lights up for a moment.
-      if (shot.birthTime + BeamLife < now) {
+      if (PeriodPassed(shot.birthTime, BeamLife, now)) {
         RemoveShot(i);
         --i;
       }
@@ -79,8 +80,7 @@ void CBullet::UpdateShots()
 void CBullet::DrawShots()
 {
   uint32_t now = GetTicks();
-  if (lastAnimation + 100 < now) {
-    lastAnimation = now;
+  if (TimerFires(lastAnimation, 100, now)) {
     shotFrame = (shotFrame + 1) % 10;
   }
   SDL_Surface* image = Images[ImgBullets].get();

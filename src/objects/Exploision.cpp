@@ -1,6 +1,7 @@
 #include "objects/Exploision.h"
 
 #include "app/Platform.h"
+#include "app/Timer.h"
 #include "media/Sound.h"
 #include "media/Video.h"
 
@@ -38,10 +39,7 @@ void CExploision::SpawnExplosion(int32_t x, int32_t y, int32_t kind)
 void CExploision::DrawExplosions(bool brickLayer)
 {
   if (brickLayer) {
-    const uint32_t now = GetTicks();
-    // Measured as a difference, so the step survives the clock wrapping round.
-    advance = now - lastStep > FrameStepMs;
-    if (advance) lastStep = now;
+    advance = TimerFires(lastStep, FrameStepMs);
   }
 
   for (size_t i = 0; i < explosions.size();) {

@@ -151,7 +151,6 @@ TEST_F(BrickFieldTest, OneHitByKindRange)
       {83, 15, true, false, 30, 0, -1, 14},     // fireball on a very strong brick
       {84, 1, false, false, 30, 0, 1, 0},       // last hit on a movable brick
       {88, 15, true, true, 30, 0, -1, 14},      // plasma on a cannon
-      {0, -1, false, false, 5, 0, -1, -1},      // a destroyed brick not yet removed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " force " << c.force << " armed " << c.armed);
@@ -258,6 +257,148 @@ TEST_F(BrickFieldTest, BlastRearmsNeighbouringBombsWithTheBlastersKind)
   EXPECT_EQ(At(counting).hits, 1);
   EXPECT_EQ(At(spent).kind, 0);
   EXPECT_EQ(BrixarGame.score, 10);
+}
+
+TEST_F(BrickFieldTest, ChainGoesOffOneBombTickALinkInEitherArrayOrder)
+{
+  // Three idle bombs and a plain brick in a row; a ball strikes the leftmost
+  // bomb. However the row lies in the array, each link goes off one bomb tick
+  // after the last, and each brick scores and counts once.
+  struct Result {
+    std::vector<int> goneAt;  // ms after the strike, by column 4..7
+    int score;
+    int destroyed;
+  };
+  auto run = [this](bool leftToRight) {
+    SetUp();
+    const int kinds[4] = {89, 90, 89, 3};
+    for (int k = 0; k < 4; ++k) {
+      const int column = leftToRight ? 4 + k : 7 - k;
+      Add(column, 5, kinds[column - 4]);
+    }
+    BrixarGame.HitBrick(leftToRight ? 0 : 3, false);
+    Result r{std::vector<int>(4, -1), 0, 0};
+    for (int ms = 16; ms <= 1600; ms += 16) {
+      Pass(16);
+      for (int column = 4; column <= 7; ++column)
+        if (r.goneAt[column - 4] == -1 && KindAt(column, 5) <= 0) r.goneAt[column - 4] = ms;
+    }
+    r.score = BrixarGame.score;
+    r.destroyed = BrixarGame.bricksDestroyed;
+    return r;
+  };
+  const Result forward = run(true);
+  const Result backward = run(false);
+  // Bomb ticks fire in the first 16 ms frame more than 300 ms after the last.
+  // The strike re-armed the second bomb too; the second's blast re-arms the
+  // third, whose blast takes the brick.
+  const std::vector<int> ticks = {304, 304, 608, 608};
+  EXPECT_EQ(forward.goneAt, ticks);
+  EXPECT_EQ(backward.goneAt, ticks);
+  // 5 for the strike and 5 for each of the four bricks.
+  EXPECT_EQ(forward.score, 25);
+  EXPECT_EQ(backward.score, 25);
+  EXPECT_EQ(forward.destroyed, 4);
+  EXPECT_EQ(backward.destroyed, 4);
+}
+
+TEST_F(BrickFieldTest, BombsDueAtTheSameTickAllGoOffAndCountOnce)
+{
+  // The self-destruction arms two adjacent bricks with the same fuse: both go
+  // off at one tick, the first one's blast neither destroys the other before
+  // its turn nor counts it twice.
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "right one first" : "left one first");
+    SetUp();
+    Add(reversed ? 4 : 3, 3, 5);
+    Add(reversed ? 3 : 4, 3, 12);
+    BrixarGame.selfDestructArmed = true;
+    BrixarGame.selfDestructSeconds = 0;
+    Pass(16);
+    ASSERT_EQ(At(0).hits, 5);
+    ASSERT_EQ(At(1).hits, 5);
+    BrixarGame.score = 0;
+    for (int tick = 1; tick <= 4; ++tick) {
+      Pass(301);
+      EXPECT_EQ(BrixarGame.bricksDestroyed, 0) << "tick " << tick;
+    }
+    Pass(301);
+    EXPECT_EQ(KindAt(3, 3), 0);
+    EXPECT_EQ(KindAt(4, 3), 0);
+    EXPECT_EQ(BrixarGame.bricksDestroyed, 2);
+    EXPECT_EQ(BrixarGame.score, 10);
+    Pass(16);
+    EXPECT_EQ(BrixarGame.bricksLeft, 0);
+    EXPECT_EQ(BrixarGame.bricksDestroyed, 2);
+  }
+}
+
+TEST_F(BrickFieldTest, ADestroyedRecordIsNeverScoredOrCountedAgain)
+{
+  // Destroyed bricks wait in the array until the next pass.
+  int gone = Add(3, 3, 5);
+  BrixarGame.HitBrick(gone, false);
+  ASSERT_EQ(At(gone).kind, 0);
+  ASSERT_EQ(BrixarGame.score, 5);
+  BrixarGame.HitBrick(gone, false);
+  BrixarGame.HitBrick(gone, true);
+  EXPECT_EQ(BrixarGame.score, 5);
+  EXPECT_EQ(BrixarGame.bricksDestroyed, 1);
+  EXPECT_EQ(BrixarGame.comboCount, 1);
+
+  // A blast over it: only the blaster scores.
+  int bomb = Add(4, 3, 89, 0);
+  BrixarGame.BlastBrick(bomb);
+  EXPECT_EQ(BrixarGame.score, 10);
+  EXPECT_EQ(BrixarGame.bricksDestroyed, 2);
+
+  // A bomb that blows up in the pass lets a laser beam over it fly on.
+  SetUp();
+  Add(3, 3, 89, 1);
+  Shot beam;
+  beam.kind = LaserBeam;
+  beam.x = 110;
+  beam.y = 195;
+  beam.length = 200;
+  beam.birthTime = GetTicks();
+  Bullets.shots.push_back(beam);
+  Pass(301);
+  EXPECT_EQ(At(0).kind, 0);
+  EXPECT_EQ(BrixarGame.score, 5);
+  EXPECT_EQ(BrixarGame.bricksDestroyed, 1);
+  EXPECT_DOUBLE_EQ(Bullets.shots[0].x, 110) << "the beam hit nothing";
+}
+
+TEST_F(BrickFieldTest, ABlastReArmsBombsAsBombs)
+{
+  // A missile striking a brick next to a bomb re-arms the bomb; only a bomb's
+  // own blast hands on its kind.
+  struct Case {
+    int blasterKind;
+    int bombKindAfter;
+  };
+  const Case cases[] = {
+      {5, 89},   // plain
+      {55, 89},  // two-hit
+      {84, 89},  // mover
+      {87, 89},  // cannon
+      {90, 90},  // a bomb hands on its kind
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "blaster kind " << c.blasterKind);
+    SetUp();
+    // A bomb blows up when its fuse has run out.
+    int blaster = Add(5, 5, c.blasterKind, c.blasterKind >= 89 ? 0 : 15);
+    int bomb = Add(6, 5, 89, -1);
+    BrixarGame.BlastBrick(blaster);
+    EXPECT_EQ(At(blaster).kind, 0);
+    EXPECT_EQ(At(bomb).kind, c.bombKindAfter);
+    EXPECT_EQ(At(bomb).hits, 1);
+    // ... and it goes off at the next bomb tick like any bomb.
+    Pass(301);
+    EXPECT_EQ(KindAt(6, 5), 0);
+    EXPECT_EQ(BrixarGame.bricksDestroyed, 2);
+  }
 }
 
 TEST_F(BrickFieldTest, ChainOfThreeBombsGoesOffOneBombTickApart)

@@ -332,6 +332,29 @@ TEST_F(BallTest, TwoStackedBricksBounceTheBallOffTheLowerBox)
   EXPECT_EQ(balls.pushMargin, 0);
 }
 
+TEST_F(BallTest, ABrickDestroyedThisFrameNoLongerStandsInTheWay)
+{
+  // Its record waits in the array for the next brick pass; a normal ball and
+  // a fireball both fly through its place, and nothing is scored again.
+  for (bool fire : {false, true}) {
+    SCOPED_TRACE(fire ? "fireball" : "normal ball");
+    balls.ClearBalls();
+    BrixarGame.bricks.clear();
+    Explosions.ClearExplosions();
+    AddBrick(100, 100, 0);
+    if (fire) balls.StartFireball();
+    AddMoving(115, 105, 270);  // in the brick's right face, flying left
+    const int32_t score = BrixarGame.score;
+    const int32_t destroyed = BrixarGame.bricksDestroyed;
+    Update();
+    EXPECT_EQ(balls.BallAngle(0), 270);
+    EXPECT_TRUE(balls.hitList.empty());
+    EXPECT_EQ(Explosions.ExplosionCount(), 0);
+    EXPECT_EQ(BrixarGame.score, score);
+    EXPECT_EQ(BrixarGame.bricksDestroyed, destroyed);
+  }
+}
+
 TEST_F(BallTest, BallModesMeetBricksDifferently)
 {
   struct Case {
@@ -394,6 +417,29 @@ TEST_F(BallTest, AFireballThrowsExplosionsAtTheWalls)
     EXPECT_EQ(Explosions.ExplosionCount(), 1) << c.what;
     EXPECT_TRUE(Exploded(c.ex, c.ey, General)) << c.what;
   }
+}
+
+TEST_F(BallTest, FireballSecondsCountDownAcrossTheClocksWrap)
+{
+  // The millisecond clock wraps round to 0 after 49.7 days; the fireball's
+  // seconds go on counting down through it.
+  SetVirtualClock(0xFFFFFFFFu - 2500);
+  AddMoving(300, 200, 270);
+  Update();  // lines the second timer up with now
+  balls.StartFireball();
+  for (int second = 7; second >= 1; --second) {
+    for (int frame = 0; frame < 63; ++frame) {  // a second and a little more
+      AdvanceFrameClock(16);
+      Update();
+    }
+    EXPECT_EQ(balls.GetModeSeconds(), second) << "clock at " << GetTicks();
+  }
+  for (int frame = 0; frame < 63; ++frame) {
+    AdvanceFrameClock(16);
+    Update();
+  }
+  EXPECT_EQ(balls.GetBallMode(), Normal);
+  EXPECT_LT(GetTicks(), 10000u) << "the clock has wrapped";
 }
 
 TEST_F(BallTest, ModesRunOutAfterEightSeconds)
