@@ -171,7 +171,7 @@ TEST_F(PlayFrameTest, AFrameCostsOneLifeAtMost)
   crashAt(Kamikaze, cx, cy);
   Frame();
   EXPECT_EQ(BrixarGame.lives, 2);
-  EXPECT_EQ(BrixarGame.banner, "[ You lost balls ]");
+  EXPECT_EQ(BrixarGame.banner, "[ You lost all your balls ]");
 
   // With the last life, two crashes end the game once.
   SetUp();
