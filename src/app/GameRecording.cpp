@@ -1359,6 +1359,15 @@ void CReplayPlayer::RestoreViewer()
   holdFrame = true;
 }
 
+void CReplayPlayer::ViewerSeed(uint32_t seed) { viewerStart.randomState = seed; }
+
+void CReplayPlayer::ViewerAxis(int axis, int value)
+{
+  if (axis < 0 || axis > 1) return;
+  viewerStart.axes[axis] = value;
+  viewerStart.joystickPresent = true;
+}
+
 void CReplayPlayer::Pace()
 {
   if (!active || !paced) return;

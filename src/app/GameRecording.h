@@ -272,6 +272,11 @@ public:
   void Stop();
   // The rest of the frame's time, at the replay's pace (paced runs only).
   void Pace();
+  // A watching script's seed and stick are the viewer's: the replayed game
+  // takes its randomness and input only from the replay, and the viewer's
+  // run gets them back when the playback ends.
+  void ViewerSeed(uint32_t seed);
+  void ViewerAxis(int axis, int value);
 
   bool pending = false;
   bool active = false;

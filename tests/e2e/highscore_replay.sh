@@ -254,5 +254,12 @@ run committed "$WORK/fresh-f" --replay "$SOURCE/tests/fixtures/replays/second_ga
 [ $rc -eq 0 ] || { fail "the committed replay ended with code $rc"; tail -3 "$WORK/committed.out"; }
 grep -q "^Replay played to its end: " "$WORK/committed.out" || fail "the committed replay did not reach its score"
 
+# A watching script's seed and stick stay the viewer's: the replayed game
+# takes its randomness and input only from the replay.
+printf '0 seed 1\n0 axis 1 32767\n400 seed 99\n' >"$WORK/watcher.txt"
+run watcher "$WORK/fresh-w" --replay "$SOURCE/tests/fixtures/replays/second_game.replay" --script "$WORK/watcher.txt"
+[ $rc -eq 0 ] || { fail "the committed replay under a seeding script ended with code $rc"; tail -3 "$WORK/watcher.out"; }
+grep -q "^Replay played to its end: " "$WORK/watcher.out" || fail "a watching script's seed reached the replayed game"
+
 [ $failures -eq 0 ] && echo "high-score replays: all good"
 exit $failures
