@@ -11,6 +11,7 @@
 
 #include "app/GameRandom.h"
 #include "app/GameRecording.h"
+#include "app/HighScoreFile.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
@@ -202,7 +203,7 @@ int RunFrameLoop()
     if (AutoplayActive && !ReplayPlayer.active) DrivePilot();
     if (PumpInput() || ScreenState == Quit) {
       // A window close or a quit key in the editor keeps the session's edits.
-      if (ScreenState == Editor) editor.SaveCustomLevels();
+      if (ScreenState == Editor) editor.SaveCustomLevels(true);
       break;
     }
     UpdateMusic();
@@ -468,14 +469,16 @@ void DispatchScreen(LevelEditor& editor)
       bool overBack = MenuButton(500, 410, 6);
       // After a failed save the Escape still held from that frame does not
       // count: leaving again takes a fresh press.
-      bool escape = editor.saveFailed ? WentDown(SDLK_ESCAPE) : IsKeyDown(SDLK_ESCAPE);
+      const bool told = editor.saveFailed || editor.changedOnDisk;
+      bool escape = told ? WentDown(SDLK_ESCAPE) : IsKeyDown(SDLK_ESCAPE);
       if ((overBack && LeftButton) || escape) {
         LeftButton = false;
-        bool warned = editor.saveFailed;
         editor.SaveCustomLevels();
-        // A failed save keeps the player here, told so on the screen; leaving
-        // once more goes anyway, and the editor keeps the levels for its next visit.
-        if (!editor.saveFailed || warned) ScreenState = Menu;
+        // A failed save, or levels another game saved meanwhile, keep the
+        // player here, told so on the screen; leaving once more goes anyway
+        // (writing over the other game's levels), and after a failed save the
+        // editor keeps the levels for its next visit.
+        if ((!editor.saveFailed && !editor.changedOnDisk) || told) ScreenState = Menu;
       }
       break;
     }
@@ -515,6 +518,9 @@ int RunShell(int argc, char** argv)
   bool scripted = !options.scriptPath.empty();
   AutoplayActive = options.autoplay;
   PlayerFilesWritable = !scripted || options.saveFiles;
+  // Replays of entries no longer in the table, or left by a game stopped
+  // before its table was written, go; older rank-named ones are taken over.
+  TidyReplayFiles();
   if (scripted) {
     if (!Script.Load(options.scriptPath)) return 2;
     StartScriptedPlatform();
