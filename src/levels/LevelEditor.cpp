@@ -53,8 +53,9 @@ const char* const SaveFailedText =
 
 const char* const ChangedOnDiskText =
     "Another game saved the custom levels\n"
-    "since this editor opened them; they\n"
-    "are kept. Leave again to save yours over them.";
+    "since this editor opened them, and\n"
+    "they are kept. Leave again to save\n"
+    "yours over them.";
 
 // The record the frame loop owns, for the state summary; after the loop has
 // ended the summary shows what it held last.
