@@ -182,6 +182,16 @@ TEST_F(HighScoreFileTest, AReplayIsNamedAfterItsEntryAndNothingMovesWhenEntriesD
   std::string why;
   ASSERT_TRUE(ReadReplayFile(EntryReplayPath(3), r, why)) << why;
   EXPECT_EQ(r.name, "top");
+
+  // A replays folder that cannot be made: the replay's write says so, the
+  // table is written all the same, and nothing tells of replays that were
+  // never there.
+  fs::remove_all(UserDir + "replays");
+  WriteWholeFile(UserDir + "replays", "x");
+  out = Quietly([] { PlayAndName(9000, 1, "w"); });
+  EXPECT_EQ(out.find("Couldn't"), std::string::npos) << out;
+  Quietly([] { LoadPlayerFiles(); });
+  EXPECT_STREQ(HighScoreTable[0].name, "w");
 }
 
 TEST_F(HighScoreFileTest, OnlyTheFinishedGameOfThatScoreIsKept)
