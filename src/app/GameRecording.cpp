@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "app/GameRandom.h"
-#include "app/HighScoreFile.h"
 #include "app/Globals.h"
+#include "app/HighScoreFile.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "app/GameRecording.h"
-#include "app/HighScoreFile.h"
 #include "app/Globals.h"
+#include "app/HighScoreFile.h"
 #include "frontend/MainMenu.h"
 
 HighScoreEntry HighScoreTable[10];
