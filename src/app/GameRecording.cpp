@@ -994,13 +994,15 @@ void CGameRecorder::Rename(int entry, const char* name)
 void CGameRecorder::WriteKeptReplay(const HighScoreEntry table[HighScoreCount])
 {
   if (!keeping) return;
-  bool listed = false;
-  for (int i = 0; i < HighScoreCount; ++i) listed = listed || SameEntry(table[i], keptRow);
+  // The lowest of equal entries is the newest: this game's.
+  int row = -1;
+  for (int i = 0; i < HighScoreCount; ++i)
+    if (SameEntry(table[i], keptRow)) row = i;
   // Pushed off the table by better scores: nothing to keep.
-  if (!listed) return;
+  if (row < 0) return;
   // A replay already there is never written over: it is this game's from an
-  // earlier write, or the game of an entry just like this one.
-  const std::string path = ReplayFilePath(keptRow);
+  // earlier write.
+  const std::string path = TableReplayPath(table, row);
   struct stat info;
   if (::lstat(path.c_str(), &info) == 0) return;
   MakeDirectories(UserDir + "replays");

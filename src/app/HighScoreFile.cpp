@@ -133,7 +133,7 @@ void RemoveReplay(const std::string& path)
 void RemoveOrphanReplays(const HighScoreEntry table[HighScoreCount])
 {
   std::set<std::string> kept;
-  for (int i = 0; i < HighScoreCount; ++i) kept.insert(ReplayFilePath(table[i]));
+  for (int i = 0; i < HighScoreCount; ++i) kept.insert(TableReplayPath(table, i));
   for (const std::string& name : ReplayFolderNames()) {
     int rank = 0;
     if (!IsEntryReplayName(name) && !IsRankReplayName(name, rank)) continue;
@@ -160,7 +160,7 @@ void AdoptRankReplays(const HighScoreEntry table[HighScoreCount])
     int best = -1, bestRank = 0;
     for (int i = 0; i < HighScoreCount; ++i) {
       const HighScoreEntry& row = table[i];
-      if (row.score != replay.score || row.level != replay.level || ::lstat(ReplayFilePath(row).c_str(), &info) == 0)
+      if (row.score != replay.score || row.level != replay.level || ::lstat(TableReplayPath(table, i).c_str(), &info) == 0)
         continue;
       const int fit = i == rank - 1 ? 3 : replay.name == std::string(row.name, NameLength(row)) ? 2 : 1;
       if (fit > bestRank) {
@@ -169,7 +169,7 @@ void AdoptRankReplays(const HighScoreEntry table[HighScoreCount])
       }
     }
     if (best < 0) continue;
-    const std::string to = ReplayFilePath(table[best]);
+    const std::string to = TableReplayPath(table, best);
     if (std::rename(path.c_str(), to.c_str()) == 0)
       std::printf("Replay '%s' now kept as '%s'.\n", path.c_str(), to.c_str());
     else
@@ -226,19 +226,30 @@ bool SameEntry(const HighScoreEntry& a, const HighScoreEntry& b)
   return a.score == b.score && a.level == b.level && n == NameLength(b) && std::memcmp(a.name, b.name, n) == 0;
 }
 
-std::string ReplayFilePath(const HighScoreEntry& entry)
+std::string ReplayFilePath(const HighScoreEntry& entry, int occurrence)
 {
   const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(entry.name), NameLength(entry));
-  char name[96];
-  std::snprintf(name, sizeof name, "replays/score-%ld-level-%lld-%08x.replay", static_cast<long>(entry.score),
-                static_cast<long long>(entry.level) + 1, static_cast<unsigned>(crc));
+  char name[112];
+  char count[16] = "";
+  if (occurrence > 1) std::snprintf(count, sizeof count, "-%d", occurrence);
+  std::snprintf(name, sizeof name, "replays/score-%ld-level-%lld-%08x%s.replay", static_cast<long>(entry.score),
+                static_cast<long long>(entry.level) + 1, static_cast<unsigned>(crc), count);
   return UserDir + name;
+}
+
+std::string TableReplayPath(const HighScoreEntry table[HighScoreCount], int entry)
+{
+  // A new entry goes below every equal one, so the count of equal entries
+  // above one stays as it was when its replay was written.
+  int occurrence = 1;
+  for (int i = 0; i < entry; ++i) occurrence += SameEntry(table[i], table[entry]) ? 1 : 0;
+  return ReplayFilePath(table[entry], occurrence);
 }
 
 std::string EntryReplayPath(int entry)
 {
   if (entry < 0 || entry >= HighScoreCount || UserDir.empty()) return std::string();
-  return ReplayFilePath(HighScoreTable[entry]);
+  return TableReplayPath(HighScoreTable, entry);
 }
 
 void NoteHighScoresOnDisk() { std::memcpy(tableOnDisk, HighScoreTable, sizeof tableOnDisk); }

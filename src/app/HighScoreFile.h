@@ -53,9 +53,13 @@ bool SaveHighScores();
 void TidyReplayFiles();
 
 // An entry's replay: UserDir + "replays/score-S-level-L-XXXXXXXX.replay", S
-// its score, L its level as shown (from 1), X the checksum of its name.
-std::string ReplayFilePath(const HighScoreEntry& entry);
-// The same for the table's entry 0..9 ("" outside the table).
+// its score, L its level as shown (from 1), X the checksum of its name; the
+// second and later of equal entries (the same name, score and level) add
+// "-2", "-3", ... before ".replay".
+std::string ReplayFilePath(const HighScoreEntry& entry, int occurrence = 1);
+// The replay of a table's entry 0..9, counted among the equal ones above it.
+std::string TableReplayPath(const HighScoreEntry table[HighScoreCount], int entry);
+// The same for the game's table ("" outside the table).
 std::string EntryReplayPath(int entry);
 // Two entries are the same when their names, levels and scores are.
 bool SameEntry(const HighScoreEntry& a, const HighScoreEntry& b);

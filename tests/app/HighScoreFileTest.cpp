@@ -183,6 +183,22 @@ TEST_F(HighScoreFileTest, AReplayIsNamedAfterItsEntryAndNothingMovesWhenEntriesD
   ASSERT_TRUE(ReadReplayFile(EntryReplayPath(3), r, why)) << why;
   EXPECT_EQ(r.name, "top");
 
+  // The same name, score and level twice: each game is kept, the second
+  // under its own name.
+  FinishGame(1500, 3, 900000);
+  Quietly([] { InsertHighScore(1500, 3); });
+  HighScoreEntry& again = HighScoreTable[NewEntryIndex];
+  std::memset(again.name, 0, sizeof again.name);
+  std::strcpy(again.name, "top");
+  GameRecorder.Rename(NewEntryIndex, again.name);
+  out += Quietly([] { SavePlayerFiles(); });
+  EXPECT_EQ(NewEntryIndex, 4);
+  EXPECT_EQ(EntryReplayPath(4), ReplayFilePath(HighScoreTable[4], 2));
+  EXPECT_EQ(ReadWholeFile(EntryReplayPath(3)), topBytes);
+  ASSERT_TRUE(fs::exists(EntryReplayPath(4)));
+  EXPECT_NE(ReadWholeFile(EntryReplayPath(4)), topBytes);
+  EXPECT_EQ(EntryGames()[4], "1500");
+
   // A replays folder that cannot be made: the replay's write says so, the
   // table is written all the same, and nothing tells of replays that were
   // never there.
