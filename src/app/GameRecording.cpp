@@ -12,6 +12,7 @@
 
 #include "app/GameRandom.h"
 #include "app/Globals.h"
+#include "app/HighScoreFile.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -872,7 +873,8 @@ uint32_t CGameRecorder::Begin(int choice)
   recording = false;
   finished = false;
   tooLong = false;
-  keptEntry = -1;
+  // The last game's replay is kept no longer: its buffers are this game's now.
+  keeping = false;
   // Games are kept only where the player's files are written; a replay
   // being watched is not recorded again.
   if (!PlayerFilesWritable || ReplayPlayer.active || choice < ReplayNewGame || choice > ReplayCustomGame)
@@ -969,32 +971,44 @@ void CGameRecorder::Finish(int32_t score, int32_t level)
   finished = true;
 }
 
-namespace {
-
-bool WriteReplay(int entry, const ReplayFile& replay)
-{
-  MakeDirectories(UserDir + "replays");
-  const std::vector<uint8_t> bytes = EncodeReplay(replay);
-  return WriteFileSafely(ReplayFilePath(entry), bytes.data(), bytes.size());
-}
-
-}  // namespace
-
 bool CGameRecorder::KeepAs(int entry, int32_t score, int32_t level)
 {
   if (!finished || replay.score != score || replay.level != level || entry < 0 || entry >= HighScoreCount)
     return false;
-  ReplayPlayer.ReplayFilesChanged();
-  if (!WriteReplay(entry, replay)) return false;
-  keptEntry = entry;
+  keeping = true;
+  keptRow = HighScoreTable[entry];
+  replay.name = std::string(keptRow.name, strnlen(keptRow.name, sizeof keptRow.name));
   return true;
 }
 
 void CGameRecorder::Rename(int entry, const char* name)
 {
-  if (!finished || entry != keptEntry || entry < 0 || !name) return;
-  replay.name = std::string(name, strnlen(name, MaxNameLength));
-  WriteReplay(entry, replay);
+  if (!keeping || entry < 0 || entry >= HighScoreCount || !name) return;
+  // Only the kept game's own entry: the one being named, with its score.
+  const HighScoreEntry& row = HighScoreTable[entry];
+  if (entry != NewEntryIndex || row.score != keptRow.score || row.level != keptRow.level) return;
+  std::memset(keptRow.name, 0, sizeof keptRow.name);
+  std::memcpy(keptRow.name, name, strnlen(name, MaxNameLength));
+  replay.name = std::string(keptRow.name, strnlen(keptRow.name, sizeof keptRow.name));
+}
+
+void CGameRecorder::WriteKeptReplay(const HighScoreEntry table[HighScoreCount])
+{
+  if (!keeping) return;
+  // The lowest of equal entries is the newest: this game's.
+  int row = -1;
+  for (int i = 0; i < HighScoreCount; ++i)
+    if (SameEntry(table[i], keptRow)) row = i;
+  // Pushed off the table by better scores: nothing to keep.
+  if (row < 0) return;
+  // A replay already there is never written over: it is this game's from an
+  // earlier write.
+  const std::string path = TableReplayPath(table, row);
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0) return;
+  MakeDirectories(UserDir + "replays");
+  const std::vector<uint8_t> bytes = EncodeReplay(replay);
+  WriteFileSafely(path, bytes.data(), bytes.size());
 }
 
 // ---------------------------------------------------------------- playing back
@@ -1107,8 +1121,12 @@ bool CReplayPlayer::Load(const std::string& path)
 bool CReplayPlayer::Request(int entry)
 {
   if (active || pending || GameRecorder.recording || entry < 0 || entry >= HighScoreCount) return false;
-  const std::string path = ReplayFilePath(entry);
-  if (!Load(path)) return false;
+  const std::string path = EntryReplayPath(entry);
+  {
+    // Not while another game is writing the table and its replays.
+    PlayerFolderLock lock;
+    if (!Load(path)) return false;
+  }
   const HighScoreEntry& row = HighScoreTable[entry];
   if (replay.score != row.score || replay.level != row.level) {
     Refuse(*this, path, "it belongs to another score");
@@ -1130,7 +1148,7 @@ bool CReplayPlayer::EntryHasReplay(int entry)
     lookupTime = now;
     for (int i = 0; i < HighScoreCount; ++i) {
       struct stat info;
-      entryFiles[i] = !UserDir.empty() && stat(ReplayFilePath(i).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+      entryFiles[i] = !UserDir.empty() && stat(EntryReplayPath(i).c_str(), &info) == 0 && S_ISREG(info.st_mode);
     }
   }
   return entryFiles[entry];
@@ -1358,6 +1376,15 @@ void CReplayPlayer::RestoreViewer()
   }
   PlayMenuMusic();
   holdFrame = true;
+}
+
+void CReplayPlayer::ViewerSeed(uint32_t seed) { viewerStart.randomState = seed; }
+
+void CReplayPlayer::ViewerAxis(int axis, int value)
+{
+  if (axis < 0 || axis > 1) return;
+  viewerStart.axes[axis] = value;
+  viewerStart.joystickPresent = true;
 }
 
 void CReplayPlayer::Pace()

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayerFiles.h"
 #include "game/TutorialHints.h"
 #include "levels/GenerateLevel.h"
 
@@ -221,16 +222,22 @@ public:
   // The game-over screen was left: the recording is complete.
   void Finish(int32_t score, int32_t level);
 
-  // The finished game entered the table at entry: writes its replay there.
-  // False when there is none for that score or it could not be written.
+  // The finished game entered the table at entry: it is kept as that
+  // entry's replay, written with the table. False when the recording is not
+  // of that score.
   bool KeepAs(int entry, int32_t score, int32_t level);
-  // The entry's name was typed: the kept replay carries it too.
+  // The entry's name was typed: the kept replay carries it too (and is
+  // written under the name's file with the table).
   void Rename(int entry, const char* name);
+  // The table write's first step: the kept game's replay, when its entry is
+  // in the table about to be written and no file is there yet.
+  void WriteKeptReplay(const HighScoreEntry table[HighScoreCount]);
 
   bool recording = false;
   bool finished = false;
   bool tooLong = false;
-  int keptEntry = -1;
+  bool keeping = false;   // the finished game is an entry's replay
+  HighScoreEntry keptRow{};  // that entry, as its replay is named
   uint32_t frame = 0;
   uint32_t lastTicks = 0;
   uint32_t objectsTicks = 0;
@@ -272,6 +279,11 @@ public:
   void Stop();
   // The rest of the frame's time, at the replay's pace (paced runs only).
   void Pace();
+  // A watching script's seed and stick are the viewer's: the replayed game
+  // takes its randomness and input only from the replay, and the viewer's
+  // run gets them back when the playback ends.
+  void ViewerSeed(uint32_t seed);
+  void ViewerAxis(int axis, int value);
 
   bool pending = false;
   bool active = false;

@@ -12,6 +12,7 @@
 
 #include "app/GameRecording.h"
 #include "app/Globals.h"
+#include "app/HighScoreFile.h"
 #include "frontend/MainMenu.h"
 
 HighScoreEntry HighScoreTable[10];
@@ -215,6 +216,8 @@ void RemoveStaleTemporaryFiles(const std::string& folder, bool replaysFolder)
 
 void LoadPlayerFiles()
 {
+  // Whatever cannot be read below, the table in memory stands for the disk's.
+  NoteHighScoresOnDisk();
   MakeDirectories(UserDir);
   RemoveStaleTemporaryFiles(UserDir, false);
   RemoveStaleTemporaryFiles(UserDir + "replays/", true);
@@ -237,6 +240,7 @@ void LoadPlayerFiles()
   ScrambleBytes(scores, static_cast<size_t>(got));
   std::memcpy(HighScoreTable, scores, sizeof scores);
   for (HighScoreEntry& entry : HighScoreTable) entry.name[sizeof entry.name - 1] = '\0';
+  NoteHighScoresOnDisk();
 }
 
 void SavePlayerFiles()
@@ -247,10 +251,8 @@ void SavePlayerFiles()
   EncodeSettings(settings);
   WriteFileSafely(SettingsFilePath(), settings, sizeof settings);
 
-  uint8_t scores[HighScoreFileSize];
-  std::memcpy(scores, HighScoreTable, sizeof scores);
-  ScrambleBytes(scores, sizeof scores);
-  WriteFileSafely(ScoresFilePath(), scores, sizeof scores);
+  // Merged with what other games wrote meanwhile, under the folder's lock.
+  SaveHighScores();
 }
 
 bool WriteFileSafely(const std::string& path, const void* data, size_t size)
@@ -321,32 +323,10 @@ void InsertHighScore(int32_t score, int32_t level)
   const int entry = InsertHighScoreEntry(score, level);
   MainMenu.nameEntryActive = entry >= 0;
   if (entry < 0 || !PlayerFilesWritable || UserDir.empty()) return;
-  ShiftReplayFiles(entry);
+  // The entry and its game reach the disk at once: a game stopped during
+  // the name entry loses neither.
   GameRecorder.KeepAs(entry, score, level);
-}
-
-std::string ReplayFilePath(int entry)
-{
-  char name[40];
-  std::snprintf(name, sizeof name, "replays/score-%02d.replay", entry + 1);
-  return UserDir + name;
-}
-
-void ShiftReplayFiles(int from)
-{
-  if (from < 0 || from >= HighScoreCount || UserDir.empty()) return;
-  ReplayPlayer.ReplayFilesChanged();
-  // From the bottom up, so that no replay is overwritten before it moved. A
-  // missing replay leaves its new place empty too.
-  for (int entry = HighScoreCount - 1; entry >= from; --entry) {
-    const std::string to = ReplayFilePath(entry);
-    if (std::remove(to.c_str()) != 0 && errno != ENOENT)
-      std::printf("Couldn't remove replay '%s': %s\n", to.c_str(), std::strerror(errno));
-    if (entry == from) break;
-    const std::string source = ReplayFilePath(entry - 1);
-    if (std::rename(source.c_str(), to.c_str()) != 0 && errno != ENOENT)
-      std::printf("Couldn't move replay '%s': %s\n", source.c_str(), std::strerror(errno));
-  }
+  SaveHighScores();
 }
 
 // ---------------------------------------------------------------- saved game

@@ -90,22 +90,13 @@ void EncodeSettings(uint8_t out[SettingsFileSize]);
 void DecodeSettings(const uint8_t* data, size_t length);
 
 // Opens the high-score screen and inserts the score; the name entry opens
-// only when the score made it into the table. The replays of the entries
-// below move down with them, and the finished game's replay is kept as the
-// new entry's.
+// only when the score made it into the table. The finished game's replay is
+// kept as the new entry's, and both are written at once (HighScoreFile.h).
 void InsertHighScore(int32_t score, int32_t level);
 // The table part alone: enters the score below every entry that is not
 // strictly lower, as "Anonymous", sets NewEntryIndex and returns the index,
 // or -1 (table untouched) when the score does not qualify.
 int InsertHighScoreEntry(int32_t score, int32_t level);
-
-// Each table entry's replay: UserDir + "replays/score-NN.replay", NN its
-// rank 01..10.
-std::string ReplayFilePath(int entry);
-// Entries from..8 have moved down one place: their replays follow, the one
-// of the entry that dropped off the table is removed, and entry from has
-// none until one is written for it.
-void ShiftReplayFiles(int from);
 
 // Saved game: the header, raw 48-byte brick records and the bonus stack.
 struct SavedGame {

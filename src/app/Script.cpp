@@ -568,6 +568,12 @@ void CScript::Run(const ScriptCommand& command, int frame)
       PushScriptedEvent(event);
       break;
     case OpAxis:
+      // While a replay plays, the stick is the viewer's alone.
+      if (ReplayPlayer.active) {
+        ReplayPlayer.ViewerAxis(command.a, command.b);
+        if (Recorder.active) Recorder.NoteAxis(command.a, command.b);
+        break;
+      }
       SetKeptAxis(command.a, command.b);
       JoystickPresent = true;
       if (Recorder.active) Recorder.NoteAxis(command.a, command.b);
@@ -583,7 +589,12 @@ void CScript::Run(const ScriptCommand& command, int frame)
       WriteDump(command.path, frame);
       break;
     case OpSeed:
-      SeedGameRandom(static_cast<uint32_t>(command.a));
+      // The replayed game's randomness is the replay's; the viewer's run
+      // takes the seed when the playback ends.
+      if (ReplayPlayer.active)
+        ReplayPlayer.ViewerSeed(static_cast<uint32_t>(command.a));
+      else
+        SeedGameRandom(static_cast<uint32_t>(command.a));
       // Frame 0's seed is written with the state the frame starts from.
       if (Recorder.active && frame > 0) Recorder.NoteSeed(static_cast<uint32_t>(command.a));
       break;

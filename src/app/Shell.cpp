@@ -12,6 +12,7 @@
 #include "app/GameRandom.h"
 #include "app/GameRecording.h"
 #include "app/Globals.h"
+#include "app/HighScoreFile.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -205,7 +206,7 @@ int RunFrameLoop()
     TypingText = ScreenState == Menu && MainMenu.screen == HighScoreScreen && MainMenu.nameEntryActive;
     if (PumpInput() || ScreenState == Quit) {
       // A window close or a quit key in the editor keeps the session's edits.
-      if (ScreenState == Editor) editor.SaveCustomLevels();
+      if (ScreenState == Editor) editor.SaveCustomLevels(true);
       break;
     }
     UpdateMusic();
@@ -471,14 +472,16 @@ void DispatchScreen(LevelEditor& editor)
       bool overBack = MenuButton(500, 410, 6);
       // After a failed save the Escape still held from that frame does not
       // count: leaving again takes a fresh press.
-      bool escape = editor.saveFailed ? WentDown(SDLK_ESCAPE) : IsKeyDown(SDLK_ESCAPE);
+      const bool told = editor.saveFailed || editor.changedOnDisk;
+      bool escape = told ? WentDown(SDLK_ESCAPE) : IsKeyDown(SDLK_ESCAPE);
       if ((overBack && LeftButton) || escape) {
         LeftButton = false;
-        bool warned = editor.saveFailed;
         editor.SaveCustomLevels();
-        // A failed save keeps the player here, told so on the screen; leaving
-        // once more goes anyway, and the editor keeps the levels for its next visit.
-        if (!editor.saveFailed || warned) ScreenState = Menu;
+        // A failed save, or levels another game saved meanwhile, keep the
+        // player here, told so on the screen; leaving once more goes anyway
+        // (writing over the other game's levels), and after a failed save the
+        // editor keeps the levels for its next visit.
+        if ((!editor.saveFailed && !editor.changedOnDisk) || told) ScreenState = Menu;
       }
       break;
     }
@@ -518,6 +521,9 @@ int RunShell(int argc, char** argv)
   bool scripted = !options.scriptPath.empty();
   AutoplayActive = options.autoplay;
   PlayerFilesWritable = !scripted || options.saveFiles;
+  // Replays of entries no longer in the table, or left by a game stopped
+  // before its table was written, go; older rank-named ones are taken over.
+  TidyReplayFiles();
   if (scripted) {
     if (!Script.Load(options.scriptPath)) return 2;
     StartScriptedPlatform();

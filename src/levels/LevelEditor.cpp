@@ -52,6 +52,12 @@ const char* const SaveFailedText =
     "Leave again to try once more; if that fails too,\n"
     "the editor keeps the levels until you quit.";
 
+const char* const ChangedOnDiskText =
+    "Another game saved the custom levels\n"
+    "since this editor opened them, and\n"
+    "they are kept. Leave again to save\n"
+    "yours over them.";
+
 // The record the frame loop owns, for the state summary; after the loop has
 // ended the summary shows what it held last.
 const LevelEditor* liveEditor = nullptr;
@@ -134,6 +140,8 @@ void LevelEditor::LoadCustomLevels()
     return;
   }
   levels = ReadLevelsFile(CustomLevelsPath());
+  loadedStamp = StampPlayerFile(CustomLevelsPath());
+  changedOnDisk = false;
   count = static_cast<int>(levels.size() / FieldCells);
   if (count == 0) {
     levels.assign(FieldCells, 0);
@@ -145,7 +153,7 @@ void LevelEditor::LoadCustomLevels()
   std::printf("Custom levels: %d loaded.\n", count);
 }
 
-void LevelEditor::SaveCustomLevels()
+void LevelEditor::SaveCustomLevels(bool ending)
 {
   // Never loaded: there is nothing of the player's here, and writing would
   // wipe the file.
@@ -157,9 +165,16 @@ void LevelEditor::SaveCustomLevels()
     return;
   }
   MakeDirectories(UserDir);
-  // The safe write has printed the error line when it fails.
-  saveFailed = !WriteFileSafely(CustomLevelsPath(), levels.data(), levels.size());
-  if (!saveFailed) std::printf("Custom levels: %d saved.\n", count);
+  // Another game's levels are written over only when the player was told and
+  // saves again. The safe write has printed the error line when it fails.
+  const GuardedWrite result =
+      WriteFileUnlessChanged(CustomLevelsPath(), levels.data(), levels.size(), loadedStamp, changedOnDisk || ending);
+  saveFailed = result == GuardedWrite::Failed;
+  changedOnDisk = result == GuardedWrite::Changed;
+  if (changedOnDisk) std::printf("Custom levels: not saved, another game changed the file since the editor read it.\n");
+  if (result == GuardedWrite::WrittenOver)
+    std::printf("Custom levels: %d saved over the levels another game had saved.\n", count);
+  if (result == GuardedWrite::Written) std::printf("Custom levels: %d saved.\n", count);
 }
 
 void LevelEditor::EditorFrame()
@@ -276,7 +291,14 @@ void LevelEditor::EditorFrame()
   DrawBrickIcon(EditorBrickX, EditorBrickY, selectedKind);
 
   // Under the help text, in either mode: a failed save must not go unseen.
-  if (saveFailed) {
+  if (changedOnDisk) {
+    DrawTransp(315, 250, 160, 90);
+    DrawTransp(475, 250, 160, 90);
+    FontBig.SetTextBox(315, 0, 320, 480);
+    FontBig.DrawText(0, 262, "LEVELS CHANGED!", AlignCentre);
+    FontBig.SetTextBox(0, 0, 640, 480);
+    FontSmall.DrawText(325, 292, ChangedOnDiskText, AlignLeft);
+  } else if (saveFailed) {
     DrawTransp(315, 250, 160, 90);
     DrawTransp(475, 250, 160, 90);
     FontBig.SetTextBox(315, 0, 320, 480);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HighScoreFile.h"
 #include "levels/GenerateLevel.h"
 
 // The most levels the editor reads from the file or grows it to. Far more
@@ -26,8 +27,10 @@ struct LevelEditor {
   // One frame of the editor screen.
   void EditorFrame();
   // Stores the working grid and writes the file; on failure the levels stay
-  // here and saveFailed is set.
-  void SaveCustomLevels();
+  // here and saveFailed is set. When another game saved the file since it
+  // was loaded, nothing is written and changedOnDisk is set: the next save
+  // writes over it (so does one when the run ends, which has no next).
+  void SaveCustomLevels(bool ending = false);
 
   std::vector<uint8_t> levels;  // count records of 143 bytes; empty until the first load
   int current = 0;              // the level being edited, kept between visits
@@ -38,6 +41,10 @@ struct LevelEditor {
   // The last save could not write the file: the editor says so on screen and
   // keeps these levels, even over the next visit, until a save succeeds.
   bool saveFailed = false;
+  // The file as it was loaded (or last saved), and whether the last save
+  // found it changed by another game and left it alone.
+  PlayerFileStamp loadedStamp;
+  bool changedOnDisk = false;
 };
 
 // UserDir + "customlevels".

@@ -639,7 +639,7 @@ TEST_F(PlayerFilesTest, FailedWritesKeepTheOldFileAndReportTheError)
     ++names;
     EXPECT_EQ(item.path().filename().string().find(".tmp-"), std::string::npos);
   }
-  EXPECT_EQ(names, 3u);  // config, scores, save
+  EXPECT_EQ(names, 4u);  // config, scores, save and the lock the table is written under
 
   // The user folder is a file: nothing can be created, both files report.
   UserDir = root + "plainfile/";

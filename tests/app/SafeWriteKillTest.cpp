@@ -170,6 +170,8 @@ void WriteCustomLevelsVersion(int version)
     editor.levels[i] = static_cast<uint8_t>((i * 7 + version) % 91);
   editor.current = 0;
   std::memcpy(editor.grid, editor.levels.data(), FieldCells);
+  // As an editor that read the file as it is now.
+  editor.loadedStamp = StampPlayerFile(CustomLevelsPath());
   editor.SaveCustomLevels();
 }
 

@@ -126,10 +126,18 @@ HOME_A=$WORK/a
 run session "$HOME_A" --script "$WORK/run.txt" --save-files --record "$WORK/session.rec" --dump "$WORK/session.dump"
 [ $rc -eq 0 ] || { fail "the session ended with code $rc"; tail -20 "$WORK/session.out"; }
 REPLAYS=$HOME_A/.brixar/replays
-for n in 01 02; do
-  [ -s "$REPLAYS/score-$n.replay" ] || fail "no replay kept for rank $n"
-done
-[ -e "$REPLAYS/score-03.replay" ] && fail "a replay for a rank without a game"
+# Each replay is named after its entry: score, level (from 1) and a checksum
+# of the name. The top entry's and the second's, and nothing else.
+score1=$(value "$WORK/game1.dump" score)
+score2=$(value "$WORK/game2.dump" score)
+if [ "$score1" -gt "$score2" ]; then top_score=$score1 second_score=$score2; else top_score=$score2 second_score=$score1; fi
+replay_of() { ls "$REPLAYS"/score-"$1"-level-*.replay 2>/dev/null | head -n 1; }
+TOP=$(replay_of "$top_score")
+SECOND=$(replay_of "$second_score")
+[ -s "$TOP" ] || fail "no replay kept for the top entry ($top_score)"
+[ -s "$SECOND" ] || fail "no replay kept for the second entry ($second_score)"
+[ "$(ls "$REPLAYS" | wc -l)" -eq 2 ] || fail "replays beside the two entries: $(ls "$REPLAYS")"
+grep -q "replay" <(grep "^Couldn't" "$WORK/session.out") && fail "a line about a replay that never existed: $(grep "^Couldn't.*replay" "$WORK/session.out")"
 # Game 2 started 45 frames after game 1's last frame: its clock was moved on
 # to the clean-start gap of 6 s.
 gap=$(( $(value "$WORK/game2-start.dump" Ticks) - $(value "$WORK/game1-over.dump" Ticks) ))
@@ -168,8 +176,10 @@ diff -u "$WORK/session.dump" "$WORK/again.dump" || fail "the recorded session en
 
 # Both replays from the command line, in a folder of their own: the exact
 # state their games ended in.
-for n in 01 02; do
-  run replay$n "$WORK/fresh$n" --replay "$REPLAYS/score-$n.replay" --script /dev/null --dump "$WORK/replay$n.dump"
+n=0
+for file in "$TOP" "$SECOND"; do
+  n=$((n + 1))
+  run replay$n "$WORK/fresh$n" --replay "$file" --script /dev/null --dump "$WORK/replay$n.dump"
   [ $rc -eq 0 ] || { fail "replay $n ended with code $rc"; tail -5 "$WORK/replay$n.out"; }
   score=$(value "$WORK/replay$n.dump" score)
   for game in game1 game2; do
@@ -207,15 +217,15 @@ cat >"$WORK/continue.txt" <<SCRIPT
 SCRIPT
 run continued "$HOME_C" --script "$WORK/continue.txt" --save-files
 [ "$(value "$WORK/continued.dump" customLevels)" = 1 ] || fail "the fixture's saved game was not continued"
-run replay-continued "$WORK/fresh-c" --replay "$HOME_C/.brixar/replays/score-01.replay" --script /dev/null \
+run replay-continued "$WORK/fresh-c" --replay "$(ls "$HOME_C"/.brixar/replays/score-*.replay | head -n 1)" --script /dev/null \
   --dump "$WORK/replay-continued.dump"
 [ $rc -eq 0 ] || { fail "the continued game's replay ended with code $rc"; tail -5 "$WORK/replay-continued.out"; }
 diff -u <(game_lines "$WORK/continued.dump") <(game_lines "$WORK/replay-continued.dump") ||
   fail "the continued game's replay ends elsewhere"
 
 # A damaged replay is refused with a line; the table still plays the other.
-cp "$REPLAYS/score-01.replay" "$WORK/whole.replay"
-printf '\x55' | dd of="$REPLAYS/score-02.replay" bs=1 seek=200 conv=notrunc status=none
+cp "$TOP" "$WORK/whole.replay"
+printf '\x55' | dd of="$SECOND" bs=1 seek=200 conv=notrunc status=none
 cat >"$WORK/damaged.txt" <<SCRIPT
 0 seed 1
 3 down left
@@ -235,7 +245,7 @@ cat >"$WORK/damaged.txt" <<SCRIPT
 101 quit
 SCRIPT
 run damaged "$HOME_A" --script "$WORK/damaged.txt"
-grep -q "^Replay '.*score-02.replay' refused: it is damaged\.$" "$WORK/damaged.out" ||
+grep -q "^Replay '$SECOND' refused: it is damaged\.$" "$WORK/damaged.out" ||
   fail "the damaged replay was not refused"
 expect "$WORK/refused.dump" MenuScreen 2
 expect "$WORK/refused.dump" ScreenState 1
@@ -253,6 +263,13 @@ grep -q "refused: it is cut short\.$" "$WORK/short.out" || fail "the cut-short r
 run committed "$WORK/fresh-f" --replay "$SOURCE/tests/fixtures/replays/second_game.replay" --script /dev/null
 [ $rc -eq 0 ] || { fail "the committed replay ended with code $rc"; tail -3 "$WORK/committed.out"; }
 grep -q "^Replay played to its end: " "$WORK/committed.out" || fail "the committed replay did not reach its score"
+
+# A watching script's seed and stick stay the viewer's: the replayed game
+# takes its randomness and input only from the replay.
+printf '0 seed 1\n0 axis 1 32767\n400 seed 99\n' >"$WORK/watcher.txt"
+run watcher "$WORK/fresh-w" --replay "$SOURCE/tests/fixtures/replays/second_game.replay" --script "$WORK/watcher.txt"
+[ $rc -eq 0 ] || { fail "the committed replay under a seeding script ended with code $rc"; tail -3 "$WORK/watcher.out"; }
+grep -q "^Replay played to its end: " "$WORK/watcher.out" || fail "a watching script's seed reached the replayed game"
 
 [ $failures -eq 0 ] && echo "high-score replays: all good"
 exit $failures

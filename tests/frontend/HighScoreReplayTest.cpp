@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "app/GameRecording.h"
 #include "app/Globals.h"
+#include "app/HighScoreFile.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -74,7 +75,7 @@ protected:
     writer.End(1);
     r.endFrame = 1;
     const std::vector<uint8_t> bytes = EncodeReplay(r);
-    WriteWholeFile(ReplayFilePath(entry), std::string(bytes.begin(), bytes.end()));
+    WriteWholeFile(EntryReplayPath(entry), std::string(bytes.begin(), bytes.end()));
   }
 
   // One frame of the table with the pointer at y and the left button down.
@@ -94,7 +95,7 @@ TEST_F(HighScoreReplayTest, AClickOnAnEntryWithAReplayAsksForIt)
 {
   KeepReplayFor(1);
   KeepReplayFor(3);
-  WriteWholeFile(ReplayFilePath(3), ReadWholeFile(ReplayFilePath(3)).substr(0, 120));
+  WriteWholeFile(EntryReplayPath(3), ReadWholeFile(EntryReplayPath(3)).substr(0, 120));
   const struct {
     const char* what;
     int y;
@@ -147,9 +148,15 @@ TEST_F(HighScoreReplayTest, TheNameTypedForANewEntryReachesItsReplay)
   EXPECT_STREQ(HighScoreTable[1].name, "jo");
   ReplayFile r;
   std::string why;
-  ASSERT_TRUE(ReadReplayFile(ReplayFilePath(1), r, why)) << why;
+  ASSERT_TRUE(ReadReplayFile(EntryReplayPath(1), r, why)) << why;
   EXPECT_EQ(r.name, "jo");
   EXPECT_EQ(r.score, 950);
+  // The entry's replay under its "Anonymous" name is gone with that name.
+  HighScoreEntry before = HighScoreTable[1];
+  std::memset(before.name, 0, sizeof before.name);
+  std::strcpy(before.name, "Anonymous");
+  EXPECT_FALSE(fs::exists(ReplayFilePath(before)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(UserDir + "replays"), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -209,7 +209,12 @@ TEST_F(HighScoreTest, EnteredNameIsStoredAndWrittenAtOnce)
   InsertHighScore(950, 7);
   ASSERT_EQ(NewEntryIndex, 1);
   Type("Zed");
-  EXPECT_FALSE(fs::exists(ScoresFilePath())) << "nothing is written while typing";
+  // The entry is on the disk from the moment it entered the table, so a game
+  // stopped while the name is typed keeps its score.
+  std::string typing = ReadWholeFile(ScoresFilePath());
+  ASSERT_EQ(typing.size(), HighScoreFileSize);
+  ScrambleBytes(reinterpret_cast<uint8_t*>(typing.data()), typing.size());
+  EXPECT_EQ(typing.substr(108, 10), std::string("Anonymous\0", 10));
   Press({SDLK_RETURN});
   EXPECT_FALSE(MainMenu.nameEntryActive);
   EXPECT_EQ(std::string(HighScoreTable[1].name, sizeof HighScoreTable[1].name), "Zed" + std::string(97, '\0'));

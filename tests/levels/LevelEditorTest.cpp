@@ -531,6 +531,53 @@ TEST_F(EditorTest, StateSummaryTellsTheLiveEditor)
 }
 
 // What the player sees of a failed save, read back from the big font's glyphs.
+// Two games on one folder: levels the other game saved while this editor
+// was open are not written over unasked. The first leave says so and stays;
+// a second, fresh one writes over them; a quit writes too (there is no next).
+TEST_F(EditorTest, LevelsAnotherGameSavedAreWrittenOverOnlyWhenAskedTwice)
+{
+  Open({L(0)}, 0);
+  Paint();
+  WriteLevels({L(5), L(6)});
+  ScreenState = Editor;
+  SetKeptKey(SDLK_ESCAPE, true);
+  std::string out = Captured([&] {
+    PumpInput();
+    DispatchScreen(editor);
+  });
+  EXPECT_EQ(ScreenState, Editor);
+  EXPECT_TRUE(editor.changedOnDisk);
+  EXPECT_EQ(out, "Custom levels: not saved, another game changed the file since the editor read it.\n");
+  EXPECT_EQ(ReadWholeFile(FilePath()), Bytes({L(5), L(6)}));
+  Captured([&] {
+    PumpInput();
+    DispatchScreen(editor);
+  });
+  EXPECT_EQ(ScreenState, Editor) << "Escape still held from that frame";
+  SetKeptKey(SDLK_ESCAPE, false);
+  PumpInput();
+  SetKeptKey(SDLK_ESCAPE, true);
+  out = Captured([&] {
+    PumpInput();
+    DispatchScreen(editor);
+  });
+  SetKeptKey(SDLK_ESCAPE, false);
+  EXPECT_EQ(ScreenState, Menu);
+  EXPECT_FALSE(editor.changedOnDisk);
+  EXPECT_EQ(out, "Custom levels: 1 saved over the levels another game had saved.\n");
+  EXPECT_EQ(ReadWholeFile(FilePath()), Bytes({P(L(0))}));
+
+  // What this editor wrote itself is no change: the next save just writes.
+  Captured([&] { editor.LoadCustomLevels(); });
+  Paint();
+  EXPECT_EQ(Captured([&] { editor.SaveCustomLevels(); }), "Custom levels: 1 saved.\n");
+  // A quit in the editor saves over another game's levels at once.
+  WriteLevels({L(7)});
+  EXPECT_EQ(Captured([&] { editor.SaveCustomLevels(true); }),
+            "Custom levels: 1 saved over the levels another game had saved.\n");
+  EXPECT_EQ(ReadWholeFile(FilePath()), Bytes({P(L(0))}));
+}
+
 TEST_F(EditorTest, FailedSaveIsShownOnTheScreen)
 {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -563,6 +610,9 @@ TEST_F(EditorTest, FailedSaveIsShownOnTheScreen)
   EXPECT_EQ(bigText(), "22") << "level 2 of 2";
   editor.saveFailed = true;
   EXPECT_EQ(bigText(), "22LEVELSNOTSAVED!");
+  editor.saveFailed = false;
+  editor.changedOnDisk = true;
+  EXPECT_EQ(bigText(), "22LEVELSCHANGED!");
 }
 
 // The editor's HUD says what it shows: its own picture labels the boxes
