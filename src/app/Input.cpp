@@ -1,5 +1,6 @@
 #include "app/Input.h"
 
+#include <deque>
 #include <vector>
 
 #include "app/Globals.h"
@@ -30,6 +31,53 @@ void SelectBonus(bool next)
 std::vector<uint8_t> keySnapshot;
 std::vector<uint8_t> keyChanged;
 bool pointerMode = false;
+
+// A quick click or tap: the button went down and up among one frame's events.
+// The press still counts for that frame; the release waits for the next one.
+bool leftReleaseWaits = false;
+bool rightReleaseWaits = false;
+
+// Keys that went down and up among one frame's events never show in the
+// keyboard state. They are typed one a frame in the frames that follow, in
+// the order they came, each with the modifiers held when it went down.
+struct TypedKey {
+  int key;
+  int mods;
+};
+std::deque<TypedKey> typedKeys;
+bool typedKeyShown = false;  // the front one is in this frame's snapshot
+
+bool IsModifierKey(int key) { return key >= SDLK_RSHIFT && key <= SDLK_COMPOSE; }
+
+int ModifierBit(int key)
+{
+  switch (key) {
+    case SDLK_LSHIFT: return KMOD_LSHIFT;
+    case SDLK_RSHIFT: return KMOD_RSHIFT;
+    case SDLK_LCTRL: return KMOD_LCTRL;
+    case SDLK_RCTRL: return KMOD_RCTRL;
+    case SDLK_LALT: return KMOD_LALT;
+    case SDLK_RALT: return KMOD_RALT;
+    case SDLK_LMETA: return KMOD_LMETA;
+    case SDLK_RMETA: return KMOD_RMETA;
+  }
+  return 0;
+}
+
+// The typed key this frame shows, if any: the last one shown is let go
+// first, and a key typed twice in a row reads released for a frame between.
+const TypedKey* NextTypedKey()
+{
+  int lastShown = 0;
+  if (typedKeyShown) {
+    lastShown = typedKeys.front().key;
+    typedKeys.pop_front();
+    typedKeyShown = false;
+  }
+  if (typedKeys.empty() || typedKeys.front().key == lastShown) return nullptr;
+  typedKeyShown = true;
+  return &typedKeys.front();
+}
 
 constexpr int ModShiftOrLeftAlt = KMOD_LSHIFT | KMOD_RSHIFT | KMOD_LALT;
 
@@ -85,13 +133,44 @@ void MoveByJoystick()
   }
 }
 
+std::vector<TypedKey> thisFrameDown;
+std::vector<uint8_t> heldAtStart;  // the keyboard as this frame began, without typed keys
+
+void PressButton(bool& latch, bool& wentDown, bool& releaseWaits)
+{
+  latch = true;
+  wentDown = true;
+  releaseWaits = false;
+}
+
+// A release lets go at once, unless the press came in this same frame: then
+// the press counts for this frame and the release waits for the next.
+void ReleaseButton(bool& latch, bool wentDown, bool& releaseWaits)
+{
+  if (wentDown)
+    releaseWaits = true;
+  else
+    latch = false;
+}
+
 }  // namespace
+
+void SettleInput()
+{
+  if (leftReleaseWaits) LeftButton = false;
+  if (rightReleaseWaits) RightButton = false;
+  leftReleaseWaits = rightReleaseWaits = false;
+  typedKeys.clear();
+  typedKeyShown = false;
+}
 
 void CreateKeyArrays(int numKeys)
 {
   if (numKeys < 0) numKeys = 0;
   keySnapshot.assign(static_cast<size_t>(numKeys), 0);
   keyChanged.assign(static_cast<size_t>(numKeys), 0);
+  heldAtStart.assign(static_cast<size_t>(numKeys), 0);
+  thisFrameDown.reserve(64);
 }
 
 void FreeKeyArrays()
@@ -100,6 +179,9 @@ void FreeKeyArrays()
   keySnapshot.shrink_to_fit();
   keyChanged.clear();
   keyChanged.shrink_to_fit();
+  heldAtStart.clear();
+  heldAtStart.shrink_to_fit();
+  SettleInput();
 }
 
 bool IsKeyDown(int key)
@@ -121,16 +203,33 @@ bool PumpInput()
   int numKeys = 0;
   const uint8_t* keys = GetKeyState(&numKeys);
   size_t count = keySnapshot.size();
+  if (!keys) count = 0;
   if (keys && static_cast<size_t>(numKeys) < count) count = static_cast<size_t>(numKeys);
+  const TypedKey* typed = NextTypedKey();
   for (size_t i = 0; i < count; ++i) {
-    keyChanged[i] = keys[i] != keySnapshot[i] ? 1 : 0;
-    keySnapshot[i] = keys[i];
+    uint8_t down = keys[i];
+    heldAtStart[i] = down;
+    if (typed && static_cast<size_t>(typed->key) == i) down = 1;
+    keyChanged[i] = down != keySnapshot[i] ? 1 : 0;
+    keySnapshot[i] = down;
   }
+  if (typed) ModState = static_cast<SDLMod>(ModState | typed->mods);
+
+  // Last frame's quick clicks are let go now.
+  if (leftReleaseWaits) LeftButton = false;
+  if (rightReleaseWaits) RightButton = false;
+  leftReleaseWaits = rightReleaseWaits = false;
+  bool leftWentDown = false;
+  bool rightWentDown = false;
 
   MouseDX = 0.0;
   MouseDY = 0.0;
 
   bool quitModifier = (ModState & ModShiftOrLeftAlt) != 0;
+  // Which keys went down among this frame's events, and the modifiers as the
+  // events so far left them.
+  thisFrameDown.clear();
+  int heldMods = GetModState();
   SDL_Event event;
   while (PollEvent(&event)) {
     switch (event.type) {
@@ -139,12 +238,29 @@ bool PumpInput()
         break;
       case SDL_KEYDOWN: {
         int key = event.key.keysym.sym;
+        heldMods |= ModifierBit(key);
+        // A key held from an earlier frame is no new press.
+        const bool held = key > 0 && static_cast<size_t>(key) < heldAtStart.size() && heldAtStart[key];
+        if (!IsModifierKey(key) && !held) thisFrameDown.push_back({key, heldMods});
         if (!quitModifier) break;
         if (key == SDLK_q || key == SDLK_x || key == SDLK_F4) {
           if (ScreenState != Intro) return true;
         } else if (key == SDLK_RETURN) {
           Fullscreen = !Fullscreen;
           ResetVideo();
+        }
+        break;
+      }
+      case SDL_KEYUP: {
+        const int key = event.key.keysym.sym;
+        heldMods &= ~ModifierBit(key);
+        for (size_t i = 0; i < thisFrameDown.size(); ++i) {
+          if (thisFrameDown[i].key != key) continue;
+          // Down and up within this frame: the snapshot will never see it.
+          if (key > 0 && static_cast<size_t>(key) < keySnapshot.size()) typedKeys.push_back(thisFrameDown[i]);
+          thisFrameDown[i] = thisFrameDown.back();
+          thisFrameDown.pop_back();
+          break;
         }
         break;
       }
@@ -155,16 +271,16 @@ bool PumpInput()
         MouseDY += event.motion.yrel;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) LeftButton = true;
-        if (event.button.button == SDL_BUTTON_RIGHT) RightButton = true;
+        if (event.button.button == SDL_BUTTON_LEFT) PressButton(LeftButton, leftWentDown, leftReleaseWaits);
+        if (event.button.button == SDL_BUTTON_RIGHT) PressButton(RightButton, rightWentDown, rightReleaseWaits);
         break;
       case SDL_MOUSEBUTTONUP:
         switch (event.button.button) {
           case SDL_BUTTON_LEFT:
-            LeftButton = false;
+            ReleaseButton(LeftButton, leftWentDown, leftReleaseWaits);
             break;
           case SDL_BUTTON_RIGHT:
-            RightButton = false;
+            ReleaseButton(RightButton, rightWentDown, rightReleaseWaits);
             break;
           case SDL_BUTTON_WHEELUP:
             SelectBonus(false);
@@ -177,10 +293,10 @@ bool PumpInput()
       case SDL_JOYBUTTONDOWN:
         switch (event.jbutton.button) {
           case 0:
-            LeftButton = true;
+            PressButton(LeftButton, leftWentDown, leftReleaseWaits);
             break;
           case 1:
-            RightButton = true;
+            PressButton(RightButton, rightWentDown, rightReleaseWaits);
             break;
           case 2:
             SelectBonus(false);
@@ -197,8 +313,8 @@ bool PumpInput()
         }
         break;
       case SDL_JOYBUTTONUP:
-        if (event.jbutton.button == 0) LeftButton = false;
-        if (event.jbutton.button == 1) RightButton = false;
+        if (event.jbutton.button == 0) ReleaseButton(LeftButton, leftWentDown, leftReleaseWaits);
+        if (event.jbutton.button == 1) ReleaseButton(RightButton, rightWentDown, rightReleaseWaits);
         break;
       case SDL_QUIT:
         return true;
