@@ -26,7 +26,8 @@ uint32_t secondTickTime = 0;
 namespace {
 
 constexpr int EscapeKey = 27;
-constexpr int PauseKey = 112;
+constexpr int PauseKey = 112;     // P
+constexpr int PauseBreakKey = 19;  // the keyboard's own Pause key
 constexpr uint32_t ComboGapMs = 300;
 constexpr int ComboMinimum = 5;  // a combo needs more hits than this
 constexpr int CannonLevelBallLimit = 5;
@@ -34,6 +35,7 @@ constexpr int WreckageSeconds = 180;
 constexpr int BonusLevelReward = 3000;
 
 bool KeyPressed(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
+bool PausePressed() { return KeyPressed(PauseKey) || KeyPressed(PauseBreakKey); }
 
 }  // namespace
 
@@ -345,7 +347,7 @@ bool CBrixarGame::GameTick()
 void CBrixarGame::UpdateGame()
 {
   if (hintShowing) return;
-  if (KeyPressed(PauseKey)) PauseGame();
+  if (PausePressed()) PauseGame();
 
   uint32_t now = GetTicks();
   if (now - secondTickTime > 1000) {
