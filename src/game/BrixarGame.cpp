@@ -164,6 +164,7 @@ void CBrixarGame::StartLevel(int newLevel, bool resume)
     generator.LoadPatterns();
   }
 
+  generator.customLevelsMissing = false;
   if (resume) {
     if (!RestoreSavedGame()) {
       NewGame(customLevels);

@@ -127,6 +127,10 @@ bool CBrixarGame::DrawLevelIntro()
     goal = levelKind == CannonLevel ? "You should destroy all cannons, don't lost more than 5 balls!"
                                     : "You should destroy all wreckage!";
   }
+  // Custom levels chosen with none saved: the built-in ones are played, and
+  // the player is told so.
+  if (!goal && customLevels && generator.customLevelsMissing)
+    goal = "No custom levels saved yet: playing the built-in levels.";
   if (goal) Centred(FontSmall2, 218, goal);
   Centred(FontBig, 170, heading);
 

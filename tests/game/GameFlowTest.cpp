@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenTexts.h"
 #include "TestSupport.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
@@ -364,6 +365,35 @@ TEST_F(GameFlowTest, ContinuingRestoresTheLevelSetAndReplacesTheStack)
   ASSERT_EQ(Bonuses.StackSize(), 2);
   EXPECT_EQ(Bonuses.StackEntry(0), 7);
   EXPECT_EQ(Bonuses.StackEntry(1), 12);
+}
+
+TEST_F(GameFlowTest, CustomLevelsWithNoneSavedSayTheBuiltInOnesArePlayed)
+{
+  const char* notice = "No custom levels saved yet";
+  std::string oneLevel(FieldCells, '\0');
+  oneLevel[3 * FieldRows + 4] = 1;
+  struct Case {
+    const char* what;
+    bool custom;
+    int levelsInFile;  // -1: no custom levels file
+    bool told;
+  } cases[] = {
+      {"custom levels, no file", true, -1, true},
+      {"custom levels, an empty file", true, 0, true},
+      {"custom levels, one saved", true, 1, false},
+      {"the built-in levels", false, -1, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(UserDir + "customlevels");
+    if (c.levelsInFile >= 0) WriteWholeFile(UserDir + "customlevels", c.levelsInFile ? oneLevel : std::string());
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(game.NewGame(c.custom)) << c.what;
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(game.bricks.empty()) << c.what << ": a level is played either way";
+    TextWatch texts;
+    game.DrawLevelIntro();
+    EXPECT_EQ(texts.Find(notice) != nullptr, c.told) << c.what;
+  }
 }
 
 TEST_F(GameFlowTest, NewGameClearsTheLastGamesBannerAndFigures)
