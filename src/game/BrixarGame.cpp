@@ -34,6 +34,8 @@ constexpr int CannonLevelBallLimit = 5;
 constexpr int WreckageSeconds = 180;
 constexpr int BonusLevelReward = 3000;
 
+constexpr const char* CatchLastCapsulesText = "catch the last capsules!";
+
 bool KeyPressed(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
 bool PausePressed() { return KeyPressed(PauseKey) || KeyPressed(PauseBreakKey); }
 
@@ -235,6 +237,7 @@ void CBrixarGame::StartLevel(int newLevel, bool resume)
 
 void CBrixarGame::ResetLevelState()
 {
+  allBricksAnnounced = false;
   lastHitTime = 0;
   comboCount = 0;
   forceFieldSeconds = 0;
@@ -418,11 +421,15 @@ void CBrixarGame::UpdateNormalLevel()
   const int ph = PaddleHeight();
 
   if (bricksLeft == 0) {
-    Messages.AddMessage("you have destroyed all bricks!");
+    if (!allBricksAnnounced) Messages.AddMessage("you have destroyed all bricks!");
+    allBricksAnnounced = true;
     TutorialHintTable.TriggerHint(614, 90, GameEventHints, 4);
     // With caught capsules going to the stack, the last ones in the air are
-    // still worth waiting for.
-    if (Explosions.ExplosionCount() == 0 && (AutoUseBonuses || Bonuses.CapsuleCount() == 0)) {
+    // still worth waiting for. The balls stand still meanwhile, so the game
+    // says what it waits for for as long as it waits.
+    const bool capsulesAwaited = !AutoUseBonuses && Bonuses.CapsuleCount() > 0;
+    if (capsulesAwaited && !Messages.Holds(CatchLastCapsulesText)) Messages.AddMessage("%s", CatchLastCapsulesText);
+    if (Explosions.ExplosionCount() == 0 && !capsulesAwaited) {
       SetBanner("You have destroyed all bricks!");
       level += 1;
       StartLevel(level, false);

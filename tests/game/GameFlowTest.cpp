@@ -227,6 +227,51 @@ TEST_F(GameFlowTest, ALevelWaitsForCapsulesOnlyWhenTheyAreCollected)
   }
 }
 
+TEST_F(GameFlowTest, WhileTheLevelWaitsForItsLastCapsulesItSaysSo)
+{
+  const std::string cleared = "you have destroyed all bricks!";
+  const std::string waiting = "catch the last capsules!";
+  for (bool autoUse : {false, true}) {
+    SCOPED_TRACE(autoUse ? "power-ups used at once" : "power-ups collected");
+    AutoUseBonuses = autoUse;
+    game.StartLevel(1, false);
+    Bonuses.ClearBonuses(true);
+    Messages.ClearMessages();
+    Explosions.ClearExplosions();
+    Bonuses.SpawnCapsule(60, 120, 3);  // far from the paddle: a long wait
+    game.phase = Playing;
+    game.bricksLeft = 0;
+    TextWatch texts;
+    int framesWaited = 0;
+    bool saidLate = false;
+    for (int frame = 0; frame < 2000 && game.level == 1; ++frame) {
+      AdvanceFrameClock(16);
+      FrameScale = 16 / 6.0;
+      texts.Clear();
+      testing::internal::CaptureStdout();
+      game.UpdateGame();
+      testing::internal::GetCapturedStdout();
+      if (game.level != 1) break;
+      ++framesWaited;
+      int clearedQueued = 0;
+      for (const Message& m : Messages.messages) clearedQueued += m.text == cleared;
+      EXPECT_LE(clearedQueued, 1) << "frame " << frame << ": the level's end is told once, not every frame";
+      // Queued for the next frame's messages, as the game draws them first.
+      EXPECT_TRUE(Messages.Holds(waiting)) << "frame " << frame;
+      Messages.DrawMessages();
+      // Still said once the first messages have had their time.
+      if (frame > 150 && texts.Find(waiting)) saidLate = true;
+    }
+    if (autoUse) {
+      EXPECT_EQ(framesWaited, 0) << "power-ups used at once: no wait";
+      continue;
+    }
+    EXPECT_GT(framesWaited, 150) << "the test needs a wait longer than the first messages";
+    EXPECT_TRUE(saidLate);
+    EXPECT_EQ(game.level, 2) << "the level ends once the capsule is gone";
+  }
+}
+
 TEST_F(GameFlowTest, CannonLevelEnds)
 {
   struct Case {
