@@ -1,5 +1,6 @@
 #include "app/Input.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -37,15 +38,21 @@ bool pointerMode = false;
 bool leftReleaseWaits = false;
 bool rightReleaseWaits = false;
 
-// Keys that went down and up among one frame's events never show in the
-// keyboard state. They are typed one a frame in the frames that follow, in
-// the order they came, each with the modifiers held when it went down.
-struct TypedKey {
+// Key presses reach the snapshot one a frame, in the order they came: a key
+// goes down in the frame after its press, or later while earlier presses are
+// still being shown. A press released before its turn (typed faster than one
+// a frame) still shows down for one frame, with the modifiers held when it
+// went down. Modifier keys are not queued: they act at once.
+struct KeyPress {
   int key;
   int mods;
+  bool released;
 };
-std::deque<TypedKey> typedKeys;
-bool typedKeyShown = false;  // the front one is in this frame's snapshot
+std::deque<KeyPress> keyPresses;
+bool releasedPressShown = false;  // the front press, already let go, is in this frame's snapshot
+// 1 while a press of the key waits in the queue: the keyboard's own state of
+// it is not shown until then.
+std::vector<uint8_t> pressWaits;
 
 bool IsModifierKey(int key) { return key >= SDLK_RSHIFT && key <= SDLK_COMPOSE; }
 
@@ -64,19 +71,33 @@ int ModifierBit(int key)
   return 0;
 }
 
-// The typed key this frame shows, if any: the last one shown is let go
-// first, and a key typed twice in a row reads released for a frame between.
-const TypedKey* NextTypedKey()
+// The press this frame shows, if any. A released press shown last frame is
+// let go now, and a key pressed again reads released for a frame between. A
+// press still held leaves the queue as it is shown: from then on the
+// keyboard's own state of the key shows.
+void PopPress()
 {
-  int lastShown = 0;
-  if (typedKeyShown) {
-    lastShown = typedKeys.front().key;
-    typedKeys.pop_front();
-    typedKeyShown = false;
+  const int key = keyPresses.front().key;
+  keyPresses.pop_front();
+  for (const KeyPress& p : keyPresses)
+    if (p.key == key) return;
+  pressWaits[key] = 0;
+}
+
+const KeyPress* NextPress(KeyPress& shown)
+{
+  if (releasedPressShown) {
+    PopPress();
+    releasedPressShown = false;
   }
-  if (typedKeys.empty() || typedKeys.front().key == lastShown) return nullptr;
-  typedKeyShown = true;
-  return &typedKeys.front();
+  // A key that still reads down from the last frame reads released first.
+  if (keyPresses.empty() || keySnapshot[keyPresses.front().key]) return nullptr;
+  shown = keyPresses.front();
+  if (shown.released)
+    releasedPressShown = true;
+  else
+    PopPress();
+  return &shown;
 }
 
 constexpr int ModShiftOrLeftAlt = KMOD_LSHIFT | KMOD_RSHIFT | KMOD_LALT;
@@ -133,8 +154,7 @@ void MoveByJoystick()
   }
 }
 
-std::vector<TypedKey> thisFrameDown;
-std::vector<uint8_t> heldAtStart;  // the keyboard as this frame began, without typed keys
+std::vector<uint8_t> downNow;  // the keyboard as this frame's events so far leave it
 
 void PressButton(bool& latch, bool& wentDown, bool& releaseWaits)
 {
@@ -160,8 +180,9 @@ void SettleInput()
   if (leftReleaseWaits) LeftButton = false;
   if (rightReleaseWaits) RightButton = false;
   leftReleaseWaits = rightReleaseWaits = false;
-  typedKeys.clear();
-  typedKeyShown = false;
+  keyPresses.clear();
+  releasedPressShown = false;
+  std::fill(pressWaits.begin(), pressWaits.end(), 0);
 }
 
 void CreateKeyArrays(int numKeys)
@@ -169,8 +190,8 @@ void CreateKeyArrays(int numKeys)
   if (numKeys < 0) numKeys = 0;
   keySnapshot.assign(static_cast<size_t>(numKeys), 0);
   keyChanged.assign(static_cast<size_t>(numKeys), 0);
-  heldAtStart.assign(static_cast<size_t>(numKeys), 0);
-  thisFrameDown.reserve(64);
+  pressWaits.assign(static_cast<size_t>(numKeys), 0);
+  downNow.assign(static_cast<size_t>(numKeys), 0);
 }
 
 void FreeKeyArrays()
@@ -179,9 +200,11 @@ void FreeKeyArrays()
   keySnapshot.shrink_to_fit();
   keyChanged.clear();
   keyChanged.shrink_to_fit();
-  heldAtStart.clear();
-  heldAtStart.shrink_to_fit();
   SettleInput();
+  pressWaits.clear();
+  pressWaits.shrink_to_fit();
+  downNow.clear();
+  downNow.shrink_to_fit();
 }
 
 bool IsKeyDown(int key)
@@ -205,15 +228,16 @@ bool PumpInput()
   size_t count = keySnapshot.size();
   if (!keys) count = 0;
   if (keys && static_cast<size_t>(numKeys) < count) count = static_cast<size_t>(numKeys);
-  const TypedKey* typed = NextTypedKey();
+  KeyPress shownPress{};
+  const KeyPress* shown = NextPress(shownPress);
   for (size_t i = 0; i < count; ++i) {
-    uint8_t down = keys[i];
-    heldAtStart[i] = down;
-    if (typed && static_cast<size_t>(typed->key) == i) down = 1;
+    downNow[i] = keys[i];
+    uint8_t down = keys[i] && !pressWaits[i];
+    if (shown && static_cast<size_t>(shown->key) == i) down = 1;
     keyChanged[i] = down != keySnapshot[i] ? 1 : 0;
     keySnapshot[i] = down;
   }
-  if (typed) ModState = static_cast<SDLMod>(ModState | typed->mods);
+  if (shown) ModState = static_cast<SDLMod>(ModState | shown->mods);
 
   // Last frame's quick clicks are let go now.
   if (leftReleaseWaits) LeftButton = false;
@@ -226,9 +250,7 @@ bool PumpInput()
   MouseDY = 0.0;
 
   bool quitModifier = (ModState & ModShiftOrLeftAlt) != 0;
-  // Which keys went down among this frame's events, and the modifiers as the
-  // events so far left them.
-  thisFrameDown.clear();
+  // The modifiers as the events so far leave them.
   int heldMods = GetModState();
   SDL_Event event;
   while (PollEvent(&event)) {
@@ -239,9 +261,14 @@ bool PumpInput()
       case SDL_KEYDOWN: {
         int key = event.key.keysym.sym;
         heldMods |= ModifierBit(key);
-        // A key held from an earlier frame is no new press.
-        const bool held = key > 0 && static_cast<size_t>(key) < heldAtStart.size() && heldAtStart[key];
-        if (!IsModifierKey(key) && !held) thisFrameDown.push_back({key, heldMods});
+        // A key already down (a repeat) is no new press.
+        if (key > 0 && static_cast<size_t>(key) < downNow.size() && !downNow[key]) {
+          downNow[key] = 1;
+          if (!IsModifierKey(key)) {
+            keyPresses.push_back({key, heldMods, false});
+            pressWaits[key] = 1;
+          }
+        }
         if (!quitModifier) break;
         if (key == SDLK_q || key == SDLK_x || key == SDLK_F4) {
           if (ScreenState != Intro) return true;
@@ -254,14 +281,14 @@ bool PumpInput()
       case SDL_KEYUP: {
         const int key = event.key.keysym.sym;
         heldMods &= ~ModifierBit(key);
-        for (size_t i = 0; i < thisFrameDown.size(); ++i) {
-          if (thisFrameDown[i].key != key) continue;
-          // Down and up within this frame: the snapshot will never see it.
-          if (key > 0 && static_cast<size_t>(key) < keySnapshot.size()) typedKeys.push_back(thisFrameDown[i]);
-          thisFrameDown[i] = thisFrameDown.back();
-          thisFrameDown.pop_back();
-          break;
-        }
+        if (key <= 0 || static_cast<size_t>(key) >= downNow.size()) break;
+        downNow[key] = 0;
+        // A press not shown yet stays queued, now as a released one.
+        for (auto p = keyPresses.rbegin(); p != keyPresses.rend(); ++p)
+          if (p->key == key) {
+            p->released = true;
+            break;
+          }
         break;
       }
       case SDL_MOUSEMOTION:

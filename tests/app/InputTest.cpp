@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/Globals.h"
@@ -157,6 +158,68 @@ TEST_F(InputTest, KeysTypedWithinOneFrameAreTypedOneAFrameInTheirOrder)
   EXPECT_FALSE(seen[1]);
   EXPECT_TRUE(seen[2]);
   EXPECT_FALSE(seen[3]);
+}
+
+TEST_F(InputTest, AKeyPressedAgainRightAfterAQuickPressOfItIsNotMergedIntoIt)
+{
+  // "ee" typed fast: the second press of E ends only in the next frame.
+  Frame({Key(SDLK_e, true), Key(SDLK_e, false), Key(SDLK_e, true)});
+  Frame({Key(SDLK_e, false)});
+  int presses = 0;
+  for (int frame = 0; frame < 5; ++frame) {
+    presses += IsKeyDown(SDLK_e) && IsKeyChanged(SDLK_e);
+    Frame();
+  }
+  EXPECT_EQ(presses, 2);
+  EXPECT_FALSE(IsKeyDown(SDLK_e));
+
+  // The second press held on: typed once, let go for a frame, then held.
+  Frame({Key(SDLK_f, true), Key(SDLK_f, false), Key(SDLK_f, true)});
+  std::vector<bool> down;
+  for (int frame = 0; frame < 5; ++frame) {
+    Frame();
+    down.push_back(IsKeyDown(SDLK_f));
+  }
+  EXPECT_EQ(down, (std::vector<bool>{true, false, true, true, true}));
+  Frame({Key(SDLK_f, false)});
+  Frame();
+  EXPECT_FALSE(IsKeyDown(SDLK_f));
+}
+
+TEST_F(InputTest, PressesReachTheSnapshotOneAFrameInTheirOrder)
+{
+  // Each case: the events of its first frames, and what every frame reads as
+  // gone down, as a letter ('.' for none), from its first frame on.
+  struct Case {
+    const char* what;
+    std::vector<std::vector<SDL_Event>> frames;
+    const char* wentDown;
+  } cases[] = {
+      {"a quick press, then a press held on, in one frame",
+       {{Key(SDLK_a, true), Key(SDLK_a, false), Key(SDLK_s, true)}},
+       ".as.."},
+      {"a press, then its release and a second quick press in the next frame, as xdotool types",
+       {{Key(SDLK_x, true)}, {Key(SDLK_x, false), Key(SDLK_x, true), Key(SDLK_x, false)}},
+       ".x.x.."},
+      {"a held key let go and pressed again in one frame",
+       {{Key(SDLK_d, true)}, {}, {Key(SDLK_d, false), Key(SDLK_d, true)}},
+       ".d..d.."},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string seen;
+    for (size_t frame = 0; frame < std::strlen(c.wentDown); ++frame) {
+      DropLiveEvents();
+      if (frame < c.frames.size())
+        for (const SDL_Event& e : c.frames[frame]) PushScriptedEvent(e);
+      PumpInput();
+      char down = '.';
+      for (int key = SDLK_a; key <= SDLK_z; ++key)
+        if (IsKeyDown(key) && IsKeyChanged(key)) down = static_cast<char>(key);
+      seen += down;
+    }
+    EXPECT_EQ(seen, c.wentDown) << c.what;
+  }
 }
 
 TEST_F(InputTest, HeldKeysAndKeysReleasedInALaterFrameAreNotTypedAgain)
