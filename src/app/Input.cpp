@@ -71,10 +71,10 @@ int ModifierBit(int key)
   return 0;
 }
 
-// The press this frame shows, if any. A released press shown last frame is
-// let go now, and a key pressed again reads released for a frame between. A
-// press still held leaves the queue as it is shown: from then on the
-// keyboard's own state of the key shows.
+// Far more than anyone types ahead of the frames; beyond it presses show at
+// once, as the keyboard's state has them.
+constexpr size_t MaxQueuedPresses = 64;
+
 void PopPress()
 {
   const int key = keyPresses.front().key;
@@ -84,6 +84,10 @@ void PopPress()
   pressWaits[key] = 0;
 }
 
+// The press this frame shows, if any. A released press shown last frame is
+// let go now, and a key pressed again reads released for a frame between. A
+// press still held leaves the queue as it is shown: from then on the
+// keyboard's own state of the key shows.
 const KeyPress* NextPress(KeyPress& shown)
 {
   if (releasedPressShown) {
@@ -264,7 +268,7 @@ bool PumpInput()
         // A key already down (a repeat) is no new press.
         if (key > 0 && static_cast<size_t>(key) < downNow.size() && !downNow[key]) {
           downNow[key] = 1;
-          if (!IsModifierKey(key)) {
+          if (!IsModifierKey(key) && keyPresses.size() < MaxQueuedPresses) {
             keyPresses.push_back({key, heldMods, false});
             pressWaits[key] = 1;
           }
