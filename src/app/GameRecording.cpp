@@ -393,6 +393,7 @@ void ApplyReplayStart(const ReplayStart& s, uint32_t ticks)
   TutorialHintTable.keepHints = s.keepHints;
   TutorialHintTable.requests = s.hintRequests;
 
+  SettleInput();
   MouseX = s.mouseX;
   MouseY = s.mouseY;
   LeftButton = s.leftButton;

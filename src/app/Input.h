@@ -38,6 +38,10 @@ void FreeKeyArrays();
 
 // Snapshots the keyboard, drains the events; true when the program must quit.
 bool PumpInput();
+// Lets go of quick clicks waiting for their release and forgets keys typed
+// but not yet shown, so that a game (recorded or replayed) starts from the
+// same input whatever the menu left behind.
+void SettleInput();
 bool IsKeyDown(int key);
 bool IsKeyChanged(int key);
 // Menu pointer on: drawn cursor, input not grabbed. Off: no cursor, grabbed.

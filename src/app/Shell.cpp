@@ -149,6 +149,9 @@ void HandleMenuChoice(int choice, LevelEditor& editor)
       // Every game is recorded from here on. When it follows the last game
       // closely the clock moves on first, and the next frame must not count
       // that as time played.
+      // Quick clicks and typed keys of the menu end here: the game starts
+      // from the input its replay will start from.
+      SettleInput();
       const uint32_t skipped = GameRecorder.Begin(choice);
       if (loopClock) {
         loopClock->previousActive += skipped;

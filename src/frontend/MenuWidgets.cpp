@@ -1,5 +1,7 @@
 #include "frontend/MenuWidgets.h"
 
+#include <algorithm>
+
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/Timer.h"
@@ -60,6 +62,24 @@ bool MenuButton(int x, int y, int icon)
     DrawSprite(x, y, Images[ImgMainMenuIcons].get(), &source);
   }
   return hovered;
+}
+
+void UnavailableButton(int x, int y, int icon)
+{
+  if (icon < 0 || icon >= MenuIconCount) return;
+  const MenuIcon& face = MenuIcons[icon];
+  if (face.width <= 0 || !Images[ImgMainMenuIcons]) return;
+  SDL_Rect source;
+  MakeRect(source, face.sourceX, face.sourceY, face.width, MenuIconHeight);
+  DrawSprite(x, y, Images[ImgMainMenuIcons].get(), &source);
+  // Dimmed as a dialog's backdrop is, in strips as wide as the shading tile.
+  SDL_Surface* shade = Images[ImgTransp].get();
+  if (!shade || shade->w <= 0) return;
+  for (int left = 0; left < face.width; left += shade->w) {
+    SDL_Rect strip;
+    MakeRect(strip, 0, 0, std::min(shade->w, face.width - left), std::min(shade->h, MenuIconHeight));
+    DrawSprite(x + left, y, shade, &strip);
+  }
 }
 
 void StepMenuBrickAnimation(uint32_t now)

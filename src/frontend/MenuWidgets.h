@@ -30,6 +30,9 @@ extern bool menuBrickForward;
 extern uint32_t menuBrickLastStep;
 
 bool MenuButton(int x, int y, int icon);
+// A button that cannot be chosen now: its plain face, dimmed; it neither
+// lights up nor chimes under the pointer.
+void UnavailableButton(int x, int y, int icon);
 void DrawBrickIcon(int x, int y, int kind);
 // The source rectangle DrawBrickIcon uses for a kind (after the animation step); false for kind 0.
 bool BrickIconRect(int kind, SDL_Rect& rect);

@@ -34,7 +34,7 @@ void CMainMenu::LookUpSavedGame()
   SaveHeader header{};
   savedGameAvailable = ReadSavedGameHeader(SavedGamePath(), header);
   if (!savedGameAvailable) {
-    savedGameText = "NO PREVIOUSLY STORED GAME AVAILABLE";
+    savedGameText = "NO SAVED GAME TO CONTINUE";
     return;
   }
   // The level is shown counting from one; widened so the largest index a file
@@ -49,8 +49,12 @@ void CMainMenu::LookUpSavedGame()
 int CMainMenu::NewGameFrame()
 {
   const bool newGame = MenuButton(ChoiceColumnX, 155, NewGameIcon);
-  // The continue button lights up even without a saved game; it just does nothing then.
-  const bool continueGame = MenuButton(ChoiceColumnX, 184, ContinueIcon);
+  // Without a saved game the continue button is drawn dimmed and does nothing.
+  bool continueGame = false;
+  if (savedGameAvailable)
+    continueGame = MenuButton(ChoiceColumnX, 184, ContinueIcon);
+  else
+    UnavailableButton(ChoiceColumnX, 184, ContinueIcon);
   const bool customLevels = MenuButton(ChoiceColumnX, 213, CustomLevelsIcon);
   const bool editor = MenuButton(ChoiceColumnX, 242, EditorIcon);
   const bool back = MenuButton(258, 271, BackIcon);

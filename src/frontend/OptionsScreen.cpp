@@ -127,7 +127,11 @@ void CMainMenu::OptionsFrame()
   Centred(FontSmall, 428,
           "<Shift> + <+> or <Shift> + <-> - increase/decrease music volume.\n"
           "<+> or <->  - increase/decrease effects volume");
-  Centred(FontSmall, 460, "<Esc> return to main menu.");
+  // Escape goes back where the screen was opened from.
+  if (returnToGame)
+    Centred(FontSmall, 460, "<Esc> return to the game.");
+  else
+    Centred(FontSmall, 460, "<Esc> return to main menu.");
 }
 
 void OptionsDumpLines(std::string& out)

@@ -27,14 +27,18 @@ uint32_t secondTickTime = 0;
 namespace {
 
 constexpr int EscapeKey = 27;
-constexpr int PauseKey = 112;
+constexpr int PauseKey = 112;     // P
+constexpr int PauseBreakKey = 19;  // the keyboard's own Pause key
 constexpr uint32_t ComboGapMs = 300;
 constexpr int ComboMinimum = 5;  // a combo needs more hits than this
 constexpr int CannonLevelBallLimit = 5;
 constexpr int WreckageSeconds = 180;
 constexpr int BonusLevelReward = 3000;
 
+constexpr const char* CatchLastCapsulesText = "catch the last capsules!";
+
 bool KeyPressed(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
+bool PausePressed() { return KeyPressed(PauseKey) || KeyPressed(PauseBreakKey); }
 
 }  // namespace
 
@@ -168,6 +172,7 @@ void CBrixarGame::StartLevel(int newLevel, bool resume)
     generator.LoadPatterns();
   }
 
+  generator.customLevelsMissing = false;
   if (resume) {
     if (!RestoreSavedGame()) {
       NewGame(customLevels);
@@ -239,6 +244,7 @@ void CBrixarGame::StartLevel(int newLevel, bool resume)
 
 void CBrixarGame::ResetLevelState()
 {
+  allBricksAnnounced = false;
   lastHitTime = 0;
   comboCount = 0;
   forceFieldSeconds = 0;
@@ -352,7 +358,7 @@ bool CBrixarGame::GameTick()
 void CBrixarGame::UpdateGame()
 {
   if (hintShowing) return;
-  if (KeyPressed(PauseKey)) PauseGame();
+  if (PausePressed()) PauseGame();
 
   if (TimerFires(secondTickTime, 1000)) {
     if (levelKind == NormalLevel) {
@@ -422,11 +428,15 @@ void CBrixarGame::UpdateNormalLevel()
   const int ph = PaddleHeight();
 
   if (bricksLeft == 0) {
-    Messages.AddMessage("you have destroyed all bricks!");
+    if (!allBricksAnnounced) Messages.AddMessage("you have destroyed all bricks!");
+    allBricksAnnounced = true;
     TutorialHintTable.TriggerHint(614, 90, GameEventHints, 4);
     // With caught capsules going to the stack, the last ones in the air are
-    // still worth waiting for.
-    if (Explosions.ExplosionCount() == 0 && (AutoUseBonuses || Bonuses.CapsuleCount() == 0)) {
+    // still worth waiting for. The balls stand still meanwhile, so the game
+    // says what it waits for for as long as it waits.
+    const bool capsulesAwaited = !AutoUseBonuses && Bonuses.CapsuleCount() > 0;
+    if (capsulesAwaited && !Messages.Holds(CatchLastCapsulesText)) Messages.AddMessage("%s", CatchLastCapsulesText);
+    if (Explosions.ExplosionCount() == 0 && !capsulesAwaited) {
       SetBanner("You have destroyed all bricks!");
       level += 1;
       StartLevel(level, false);

@@ -113,6 +113,8 @@ public:
   bool paddleFree = true;
   int32_t selfDestructSeconds = 0;
   bool selfDestructArmed = false;
+  // The level's last brick has gone and the player was told so.
+  bool allBricksAnnounced = false;
   int32_t forceFieldSeconds = 0;
   bool forceField = false;
   int32_t monsterClock = 0;

@@ -15,7 +15,8 @@ bool (*DialogButtonHook)(int x, int y, int icon) = nullptr;
 namespace {
 
 constexpr int EscapeKey = 27;
-constexpr int PauseKey = 112;
+constexpr int PauseKey = 112;     // P
+constexpr int PauseBreakKey = 19;  // the keyboard's own Pause key
 constexpr int ConfirmIcon = 6;  // the short confirming button
 constexpr int StayIcon = 7;     // the short button beside it
 constexpr int OptionsIcon = 2;  // the full-width options button
@@ -24,6 +25,7 @@ constexpr int OptionsIcon = 2;  // the full-width options button
 bool MenuButton(int x, int y, int icon) { return DialogButtonHook ? DialogButtonHook(x, y, icon) : false; }
 
 bool KeyPressed(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
+bool PausePressed() { return KeyPressed(PauseKey) || KeyPressed(PauseBreakKey); }
 
 // Texts of the dialogs are centred on the whole screen.
 void Centred(CMyString& font, int y, const char* text)
@@ -108,7 +110,7 @@ void CBrixarGame::DrawPauseScreen()
   Centred(FontBig, 222, "GAME PAUSED");
   Centred(FontSmall, 252, "Press the <P> key to resume.");
   bool over = MenuButton(258, 272, ConfirmIcon);
-  if (RightButton || (LeftButton && over) || KeyPressed(EscapeKey) || KeyPressed(PauseKey)) EscapeAction();
+  if (RightButton || (LeftButton && over) || KeyPressed(EscapeKey) || PausePressed()) EscapeAction();
 }
 
 bool CBrixarGame::DrawLevelIntro()
@@ -125,6 +127,10 @@ bool CBrixarGame::DrawLevelIntro()
     goal = levelKind == CannonLevel ? "Destroy all the cannons before you lose 5 balls!"
                                     : "Keep the wreckage off your paddle for 3 minutes!";
   }
+  // Custom levels chosen with none saved: the built-in ones are played, and
+  // the player is told so.
+  if (!goal && customLevels && generator.customLevelsMissing)
+    goal = "No custom levels saved yet: playing the built-in levels.";
   if (goal) Centred(FontSmall2, 218, goal);
   Centred(FontBig, 170, heading);
 

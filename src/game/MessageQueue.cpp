@@ -80,3 +80,10 @@ void CMessageQueue::DrawMessages()
 }
 
 void CMessageQueue::ClearMessages() { messages.clear(); }
+
+bool CMessageQueue::Holds(const std::string& text) const
+{
+  for (const Message& m : messages)
+    if (m.text == text) return true;
+  return false;
+}

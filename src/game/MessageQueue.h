@@ -20,6 +20,8 @@ public:
   void DrawMessages();
   void ClearMessages();
   int32_t MessageCount() const { return static_cast<int32_t>(messages.size()); }
+  // A message with exactly this text is queued or showing.
+  bool Holds(const std::string& text) const;
 
   std::vector<Message> messages;
 };

@@ -225,6 +225,7 @@ void CGenerateLevel::SetPatterns(const uint8_t* data, size_t size)
 void CGenerateLevel::Generate(int level, bool customLevels, std::vector<Brick>& bricks)
 {
   bricks.clear();
+  customLevelsMissing = false;
   // Without the ten fixed layouts no level can be built (the game refuses to
   // start then); nothing below may divide by the pattern count or read past it.
   if (!Usable() || patternData.size() / FieldCells < static_cast<size_t>(patternCount)) return;
@@ -246,6 +247,7 @@ void CGenerateLevel::Generate(int level, bool customLevels, std::vector<Brick>& 
     const int records = file.Count();
     if (!file.Read(level % (records > 0 ? records : 1), grid)) {
       std::printf("  No custom levels found, using internal levels set.\n");
+      customLevelsMissing = true;
       std::memset(grid, 0, sizeof(grid));
       std::memcpy(grid, &patternData[(level % patternCount) * FieldCells], FieldCells);
     }

@@ -35,4 +35,7 @@ public:
   bool columnsMirrored = false;
   int patternHistory[PatternHistoryLength] = {-1, -1, -1, -1, -1, -1, -1, -1};
   LevelGrid grid = {};
+  // The last custom level asked for came from the built-in layouts: the
+  // player has no custom levels saved.
+  bool customLevelsMissing = false;
 };

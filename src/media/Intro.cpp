@@ -3,6 +3,7 @@
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/Timer.h"
+#include "media/MyString.h"
 
 IntroState introState;
 
@@ -28,6 +29,7 @@ bool RunIntroAt(uint32_t now)
   IntroState& s = introState;
   if (!s.loaded) {
     s.loaded = true;
+    s.startTime = now;
     s.frames = LoadImage("intro.png");
     s.frame = LoadImage("intro2.png");
     s.badge = LoadImage("sdl_minibox.png");
@@ -40,6 +42,8 @@ bool RunIntroAt(uint32_t now)
            IntroFrameSize);
   DrawImage(288, 195, s.frames, &source);
   DrawImage(547, 431, s.badge, nullptr);
+  // The opening plays for seconds; after a moment it says how to skip it.
+  if (now - s.startTime >= IntroSkipNoticeMs) FontSmall.DrawText(0, 300, "Click to skip", AlignCentre);
 
   // A skip winds the animation to the frame just before the last cycle
   // closes, so the step below ends the intro in this same frame.

@@ -15,7 +15,11 @@ struct IntroState {
   int cycles = 0;
   uint32_t lastStep = 0;
   int steps = 0;  // animation steps taken, for the record
+  uint32_t startTime = 0;  // the clock at the intro's first frame
 };
+
+// How long the intro plays before it says that a click skips it.
+constexpr uint32_t IntroSkipNoticeMs = 1500;
 
 extern IntroState introState;
 

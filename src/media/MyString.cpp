@@ -176,6 +176,7 @@ void CMyString::DrawGlyph(int x, int y, int glyph)
 
 void CMyString::DrawText(int x, int y, const char* text, int mode)
 {
+  if (DrawTextHook && text) DrawTextHook(*this, x, y, text);
   if (!text || !sheet || glyphCount == 0) return;
   int row = y + textBox.y;
   double cx = LineStartX(x, text, mode);
@@ -213,6 +214,7 @@ void CMyString::DrawNumber(int value, int x, int y, int mode)
 
 void CMyString::DrawParagraph(int x, int y, const char* text)
 {
+  if (DrawTextHook && text) DrawTextHook(*this, x, y, text);
   if (!text || !*text || !sheet || glyphCount == 0) return;
   int row = y + textBox.y;
   const int spaceW = GlyphWidth(glyphIndex[static_cast<unsigned char>(' ')]);
@@ -277,6 +279,8 @@ void CMyString::DrawParagraph(int x, int y, const char* text)
     if (*p == '\0') return;
   }
 }
+
+DrawTextObserver DrawTextHook = nullptr;
 
 const char* const FontFiles[FontCount] = {"font_small.png", "font_big.png", "font_small2.png",
                                            "font_tutorial.png"};

@@ -68,5 +68,11 @@ constexpr int FontCount = 4;
 extern const char* const FontFiles[FontCount];
 
 // Loads the four global fonts (called by SetupVideo) and frees them.
+// When set, DrawText and DrawParagraph tell it every text they are asked to
+// draw, loaded font or not; tests read what a screen says this way. Unset in
+// the game.
+using DrawTextObserver = void (*)(const CMyString& font, int x, int y, const char* text);
+extern DrawTextObserver DrawTextHook;
+
 void LoadFonts();
 void FreeFonts();

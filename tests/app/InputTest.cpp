@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/Globals.h"
 #include "app/Input.h"
@@ -35,6 +37,7 @@ protected:
   {
     // A clean keyboard and pointer for every test.
     for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
+    SettleInput();
     Frame();
     Frame();
     ScreenState = Menu;
@@ -65,6 +68,15 @@ protected:
     std::memset(&e, 0, sizeof e);
     e.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = static_cast<uint8_t>(button);
+    return e;
+  }
+
+  static SDL_Event JoyButton(int button, bool down)
+  {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.jbutton.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    e.jbutton.button = static_cast<uint8_t>(button);
     return e;
   }
 
@@ -112,12 +124,177 @@ TEST_F(InputTest, KeyChangeShowsOnTheFrameAfterItsEvent)
   EXPECT_TRUE(IsKeyChanged(SDLK_q)) << "the release is a change too";
 }
 
-TEST_F(InputTest, KeyPressedAndReleasedBetweenFramesIsNeverSeenDown)
+TEST_F(InputTest, KeysTypedWithinOneFrameAreTypedOneAFrameInTheirOrder)
 {
-  Frame({Key(SDLK_a, true), Key(SDLK_a, false)});
+  // "ab", then "a" again, all down and up among the events of one frame; B
+  // goes down while Shift is held.
+  Frame({Key(SDLK_a, true), Key(SDLK_a, false), Key(SDLK_LSHIFT, true), Key(SDLK_b, true),
+         Key(SDLK_b, false), Key(SDLK_LSHIFT, false), Key(SDLK_a, true), Key(SDLK_a, false)});
+  EXPECT_FALSE(IsKeyDown(SDLK_a)) << "the snapshot is still taken before the frame's events";
+
+  struct Expect {
+    int down;  // the one key read as gone down this frame, 0 for none
+    bool shift;
+  } frames[] = {{SDLK_a, false}, {SDLK_b, true}, {SDLK_a, false}, {0, false}};
+  for (const Expect& e : frames) {
+    Frame();
+    for (int key : {SDLK_a, SDLK_b}) {
+      EXPECT_EQ(IsKeyDown(key) && IsKeyChanged(key), key == e.down) << "key " << key << " expecting " << e.down;
+    }
+    EXPECT_EQ((ModState & KMOD_LSHIFT) != 0, e.shift) << "expecting " << e.down;
+    EXPECT_FALSE(IsKeyDown(SDLK_LSHIFT)) << "a modifier is not typed on its own";
+  }
+  EXPECT_FALSE(IsKeyDown(SDLK_a));
+  EXPECT_TRUE(IsKeyChanged(SDLK_a)) << "the typed key is let go the frame after";
+
+  // The same key twice in one frame reads released for a frame between.
+  Frame({Key(SDLK_c, true), Key(SDLK_c, false), Key(SDLK_c, true), Key(SDLK_c, false)});
+  bool seen[4];
+  for (bool& down : seen) {
+    Frame();
+    down = IsKeyDown(SDLK_c);
+  }
+  EXPECT_TRUE(seen[0]);
+  EXPECT_FALSE(seen[1]);
+  EXPECT_TRUE(seen[2]);
+  EXPECT_FALSE(seen[3]);
+}
+
+TEST_F(InputTest, AKeyPressedAgainRightAfterAQuickPressOfItIsNotMergedIntoIt)
+{
+  // "ee" typed fast: the second press of E ends only in the next frame.
+  Frame({Key(SDLK_e, true), Key(SDLK_e, false), Key(SDLK_e, true)});
+  Frame({Key(SDLK_e, false)});
+  int presses = 0;
+  for (int frame = 0; frame < 5; ++frame) {
+    presses += IsKeyDown(SDLK_e) && IsKeyChanged(SDLK_e);
+    Frame();
+  }
+  EXPECT_EQ(presses, 2);
+  EXPECT_FALSE(IsKeyDown(SDLK_e));
+
+  // The second press held on: typed once, let go for a frame, then held.
+  Frame({Key(SDLK_f, true), Key(SDLK_f, false), Key(SDLK_f, true)});
+  std::vector<bool> down;
+  for (int frame = 0; frame < 5; ++frame) {
+    Frame();
+    down.push_back(IsKeyDown(SDLK_f));
+  }
+  EXPECT_EQ(down, (std::vector<bool>{true, false, true, true, true}));
+  Frame({Key(SDLK_f, false)});
+  Frame();
+  EXPECT_FALSE(IsKeyDown(SDLK_f));
+}
+
+TEST_F(InputTest, PressesReachTheSnapshotOneAFrameInTheirOrder)
+{
+  // Each case: the events of its first frames, and what every frame reads as
+  // gone down, as a letter ('.' for none), from its first frame on.
+  struct Case {
+    const char* what;
+    std::vector<std::vector<SDL_Event>> frames;
+    const char* wentDown;
+  } cases[] = {
+      {"a quick press, then a press held on, in one frame",
+       {{Key(SDLK_a, true), Key(SDLK_a, false), Key(SDLK_s, true)}},
+       ".as.."},
+      {"a press, then its release and a second quick press in the next frame, as xdotool types",
+       {{Key(SDLK_x, true)}, {Key(SDLK_x, false), Key(SDLK_x, true), Key(SDLK_x, false)}},
+       ".x.x.."},
+      {"a held key let go and pressed again in one frame",
+       {{Key(SDLK_d, true)}, {}, {Key(SDLK_d, false), Key(SDLK_d, true)}},
+       ".d..d.."},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string seen;
+    for (size_t frame = 0; frame < std::strlen(c.wentDown); ++frame) {
+      DropLiveEvents();
+      if (frame < c.frames.size())
+        for (const SDL_Event& e : c.frames[frame]) PushScriptedEvent(e);
+      PumpInput();
+      char down = '.';
+      for (int key = SDLK_a; key <= SDLK_z; ++key)
+        if (IsKeyDown(key) && IsKeyChanged(key)) down = static_cast<char>(key);
+      seen += down;
+    }
+    EXPECT_EQ(seen, c.wentDown) << c.what;
+  }
+}
+
+TEST_F(InputTest, HeldKeysAndKeysReleasedInALaterFrameAreNotTypedAgain)
+{
+  Frame({Key(SDLK_a, true)});
+  Frame({Key(SDLK_a, false)});
+  EXPECT_TRUE(IsKeyDown(SDLK_a));
   Frame();
   EXPECT_FALSE(IsKeyDown(SDLK_a));
-  EXPECT_FALSE(IsKeyChanged(SDLK_a));
+  Frame();
+  EXPECT_FALSE(IsKeyChanged(SDLK_a)) << "pressed and released in different frames: typed once";
+
+  SetKeptKey(SDLK_d, true);
+  Frame();
+  // A held key's extra press (as a key repeat would send) and its release.
+  Frame({Key(SDLK_d, true), Key(SDLK_d, false)});
+  Frame();
+  EXPECT_FALSE(IsKeyDown(SDLK_d));
+  Frame();
+  EXPECT_FALSE(IsKeyDown(SDLK_d)) << "a held key is not typed again when it is let go";
+}
+
+TEST_F(InputTest, AQuickClickCountsForItsFrameAndIsLetGoTheNext)
+{
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    bool* latch;
+    bool heldAfter;  // still down the frame after
+  } cases[] = {
+      {"left", {Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_LEFT, false)}, &LeftButton, false},
+      {"right", {Button(SDL_BUTTON_RIGHT, true), Button(SDL_BUTTON_RIGHT, false)}, &RightButton, false},
+      {"joystick 0", {JoyButton(0, true), JoyButton(0, false)}, &LeftButton, false},
+      {"joystick 1", {JoyButton(1, true), JoyButton(1, false)}, &RightButton, false},
+      {"left twice, held the second time",
+       {Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_LEFT, false), Button(SDL_BUTTON_LEFT, true)},
+       &LeftButton,
+       true},
+  };
+  for (const Case& c : cases) {
+    LeftButton = RightButton = false;
+    DropLiveEvents();
+    for (const SDL_Event& e : c.events) PushScriptedEvent(e);
+    PumpInput();
+    EXPECT_TRUE(*c.latch) << c.what;
+    Frame();
+    EXPECT_EQ(*c.latch, c.heldAfter) << c.what;
+    Frame({Button(SDL_BUTTON_LEFT, false), Button(SDL_BUTTON_RIGHT, false)});
+  }
+
+  // A press from an earlier frame is let go at once.
+  Frame({Button(SDL_BUTTON_LEFT, true)});
+  Frame({Button(SDL_BUTTON_LEFT, false)});
+  EXPECT_FALSE(LeftButton);
+
+  // A screen that took the click clears the latch; the waiting release
+  // does not bring it back.
+  Frame({Button(SDL_BUTTON_LEFT, true), Button(SDL_BUTTON_LEFT, false)});
+  LeftButton = false;
+  Frame();
+  EXPECT_FALSE(LeftButton);
+}
+
+TEST_F(InputTest, SettlingLetsGoOfWaitingClicksAndForgetsTypedKeys)
+{
+  Frame({Button(SDL_BUTTON_RIGHT, true), Button(SDL_BUTTON_RIGHT, false), Key(SDLK_a, true),
+         Key(SDLK_a, false), Key(SDLK_b, true), Key(SDLK_b, false)});
+  Frame();
+  ASSERT_TRUE(IsKeyDown(SDLK_a));
+  SettleInput();
+  EXPECT_FALSE(RightButton);
+  Frame();
+  Frame();
+  EXPECT_FALSE(IsKeyDown(SDLK_a));
+  EXPECT_FALSE(IsKeyDown(SDLK_b)) << "keys typed but not yet shown are forgotten";
 }
 
 TEST_F(InputTest, KeyHeldBeforeTheFirstSnapshotIsDownAndChanged)

@@ -108,5 +108,35 @@ for dialog in intro paused leave over; do
 done
 cmp -s "$WORK/paused.png" "$WORK/leave.png" && fail "pause and leave dialogs look the same"
 
+# The keyboard's Pause key pauses and resumes like P. X sends its press and
+# release together, so each comes within one frame.
+cat >"$WORK/pause.txt" <<SCRIPT
+0 seed 3
+3 down left
+4 up left
+10 mouse 300 245
+13 down left
+14 up left
+20 mouse 300 160
+21 down left
+22 up left
+31 down right
+32 up right
+41 down left
+42 up left
+60 key pause
+60 keyup pause
+64 dump $WORK/pause-key.txt
+70 key pause
+70 keyup pause
+74 dump $WORK/pause-again.txt
+75 quit
+SCRIPT
+HOME=$WORK/home timeout -k 5 60 "$GAME" --script "$WORK/pause.txt" -w >"$WORK/pause-out" 2>&1 ||
+  { fail "the Pause key run failed"; tail -5 "$WORK/pause-out"; }
+expect pause-key.txt phase 1
+expect pause-key.txt MenuPointerShown 1
+expect pause-again.txt phase 0
+
 [ $failures -eq 0 ] && echo "game phases: all good"
 exit $failures

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScreenTexts.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "media/Intro.h"
@@ -65,6 +66,32 @@ TEST_F(IntroTest, ClickOrEscapeSkipsInTheSameFrame)
     EXPECT_FALSE(RightButton);
     SetKeptKey(SDLK_ESCAPE, false);
     PumpInput();
+  }
+}
+
+TEST_F(IntroTest, AfterAMomentItSaysThatAClickSkipsIt)
+{
+  // The moment counts from the intro's first frame, whatever the clock read then.
+  for (uint32_t start : {0u, 5000u}) {
+    introState = IntroState{};
+    TextWatch texts;
+    uint32_t now = start;
+    for (; now - start < IntroSkipNoticeMs; now += 16) {
+      texts.Clear();
+      ASSERT_FALSE(RunIntroAt(now));
+      ASSERT_EQ(texts.Find("skip"), nullptr) << "at " << now - start << " ms";
+    }
+    texts.Clear();
+    ASSERT_FALSE(RunIntroAt(now));
+    const DrawnText* notice = texts.Find("Click to skip");
+    ASSERT_NE(notice, nullptr) << "from " << start;
+    EXPECT_EQ(notice->font, &FontSmall);
+    // Below the emblem, which ends at y 267.
+    EXPECT_GT(notice->y, 267);
+    // And it stays until the intro ends.
+    texts.Clear();
+    RunIntroAt(now + 5000);
+    EXPECT_NE(texts.Find("Click to skip"), nullptr);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "ScreenSprites.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Input.h"
@@ -14,6 +15,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "media/Sound.h"
+#include "media/Video.h"
 
 namespace fs = std::filesystem;
 
@@ -83,7 +85,7 @@ TEST_F(NewGameScreenTest, SummaryShowsExactlyTheGamesThatCanBeContinued)
     std::function<void()> prepare;
     const char* text;
   };
-  const char* none = "NO PREVIOUSLY STORED GAME AVAILABLE";
+  const char* none = "NO SAVED GAME TO CONTINUE";
   const Case cases[] = {
       {"no file", [] {}, none},
       {"a saved game", [this] { WriteSave(); }, "LEVEL: 5, SCORE: 3000, LIVES: 2"},
@@ -185,6 +187,50 @@ TEST_F(NewGameScreenTest, EachButtonHandsBackItsChoice)
       EXPECT_EQ(ScreenState, Menu);
     }
   }
+}
+
+int hoverChimes = 0;
+int CountChime(int, int)
+{
+  ++hoverChimes;
+  return -1;
+}
+
+TEST_F(NewGameScreenTest, ContinueIsDrawnUnavailableWithoutASavedGame)
+{
+  Images[ImgMainMenuIcons] = BlankSheet(496, 377);
+  Images[ImgTransp] = BlankSheet(160, 120);
+  DrawSpriteHook = NoteSprite;
+  MenuButtonSound = CountChime;
+  const MenuIcon& face = MenuIcons[11];
+  for (bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "a saved game" : "no saved game");
+    menu.OpenMenuScreen(NewGameScreen, false);
+    menu.savedGameAvailable = saved;
+    lastHoverIcon = -1;
+    hoverChimes = 0;
+    DrawnSprites().clear();
+    MouseX = 300;
+    MouseY = 190;  // on the continue button
+    menu.MenuFrame();
+    bool plainFace = false, litFace = false;
+    for (const DrawnSprite& s : SpritesOf(ImgMainMenuIcons)) {
+      if (s.x != 196 || s.y != 184) continue;
+      plainFace = plainFace || s.source.x == face.sourceX;
+      litFace = litFace || s.source.x == face.sourceX + MenuIconHoverOffset;
+    }
+    const std::vector<DrawnSprite> shade = SpritesOf(ImgTransp);
+    int shaded = 0;
+    for (const DrawnSprite& s : shade)
+      if (s.y == 184 && s.x >= 196 && s.x < 196 + face.width) shaded += s.source.w;
+    EXPECT_EQ(litFace, saved) << "the button lights up under the pointer only when it can be chosen";
+    EXPECT_EQ(plainFace, !saved);
+    EXPECT_EQ(shaded, saved ? 0 : face.width) << "an unavailable button is shaded over its whole width";
+    EXPECT_EQ(hoverChimes, saved ? 1 : 0);
+  }
+  DrawSpriteHook = nullptr;
+  Images[ImgMainMenuIcons].reset();
+  Images[ImgTransp].reset();
 }
 
 TEST_F(NewGameScreenTest, ArrowsFlipOnlyWhenClicked)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScreenSprites.h"
+#include "ScreenTexts.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "frontend/MainMenu.h"
@@ -188,6 +189,30 @@ TEST_F(OptionsScreenTest, ConfirmAndBackReturnToTheGameThatOpenedTheScreen)
   Click(250, 372);
   EXPECT_EQ(menu.screen, OptionsScreen);
   EXPECT_EQ(ScreenState, Menu);
+}
+
+TEST_F(OptionsScreenTest, TheEscapeLineSaysWhereEscapeGoes)
+{
+  struct Case {
+    bool fromGame;
+    const char* says;
+    const char* never;
+    int stateAfter;
+  } cases[] = {
+      {false, "<Esc> return to main menu.", "return to the game", Menu},
+      {true, "<Esc> return to the game.", "main menu", Game},
+  };
+  for (const Case& c : cases) {
+    ScreenState = Menu;
+    menu.OpenMenuScreen(OptionsScreen, c.fromGame);
+    TextWatch texts;
+    Look();
+    EXPECT_NE(texts.Find(c.says), nullptr) << "from game " << c.fromGame;
+    EXPECT_EQ(texts.Find(c.never), nullptr) << "from game " << c.fromGame;
+    // And Escape (the menu's way back) goes there.
+    menu.MenuBack();
+    EXPECT_EQ(ScreenState, c.stateAfter) << "from game " << c.fromGame;
+  }
 }
 
 // The dummy display grants every depth but 15 bits, as the real one here does.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenTexts.h"
 #include "TestSupport.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
@@ -389,6 +390,51 @@ TEST_F(GameFlowTest, ALevelWaitsForCapsulesOnlyWhenTheyAreCollected)
   }
 }
 
+TEST_F(GameFlowTest, WhileTheLevelWaitsForItsLastCapsulesItSaysSo)
+{
+  const std::string cleared = "you have destroyed all bricks!";
+  const std::string waiting = "catch the last capsules!";
+  for (bool autoUse : {false, true}) {
+    SCOPED_TRACE(autoUse ? "power-ups used at once" : "power-ups collected");
+    AutoUseBonuses = autoUse;
+    game.StartLevel(1, false);
+    Bonuses.ClearBonuses(true);
+    Messages.ClearMessages();
+    Explosions.ClearExplosions();
+    Bonuses.SpawnCapsule(60, 120, 3);  // far from the paddle: a long wait
+    game.phase = Playing;
+    game.bricksLeft = 0;
+    TextWatch texts;
+    int framesWaited = 0;
+    bool saidLate = false;
+    for (int frame = 0; frame < 2000 && game.level == 1; ++frame) {
+      AdvanceFrameClock(16);
+      FrameScale = 16 / 6.0;
+      texts.Clear();
+      testing::internal::CaptureStdout();
+      game.UpdateGame();
+      testing::internal::GetCapturedStdout();
+      if (game.level != 1) break;
+      ++framesWaited;
+      int clearedQueued = 0;
+      for (const Message& m : Messages.messages) clearedQueued += m.text == cleared;
+      EXPECT_LE(clearedQueued, 1) << "frame " << frame << ": the level's end is told once, not every frame";
+      // Queued for the next frame's messages, as the game draws them first.
+      EXPECT_TRUE(Messages.Holds(waiting)) << "frame " << frame;
+      Messages.DrawMessages();
+      // Still said once the first messages have had their time.
+      if (frame > 150 && texts.Find(waiting)) saidLate = true;
+    }
+    if (autoUse) {
+      EXPECT_EQ(framesWaited, 0) << "power-ups used at once: no wait";
+      continue;
+    }
+    EXPECT_GT(framesWaited, 150) << "the test needs a wait longer than the first messages";
+    EXPECT_TRUE(saidLate);
+    EXPECT_EQ(game.level, 2) << "the level ends once the capsule is gone";
+  }
+}
+
 TEST_F(GameFlowTest, CannonLevelEnds)
 {
   struct Case {
@@ -527,6 +573,35 @@ TEST_F(GameFlowTest, ContinuingRestoresTheLevelSetAndReplacesTheStack)
   ASSERT_EQ(Bonuses.StackSize(), 2);
   EXPECT_EQ(Bonuses.StackEntry(0), 7);
   EXPECT_EQ(Bonuses.StackEntry(1), 12);
+}
+
+TEST_F(GameFlowTest, CustomLevelsWithNoneSavedSayTheBuiltInOnesArePlayed)
+{
+  const char* notice = "No custom levels saved yet";
+  std::string oneLevel(FieldCells, '\0');
+  oneLevel[3 * FieldRows + 4] = 1;
+  struct Case {
+    const char* what;
+    bool custom;
+    int levelsInFile;  // -1: no custom levels file
+    bool told;
+  } cases[] = {
+      {"custom levels, no file", true, -1, true},
+      {"custom levels, an empty file", true, 0, true},
+      {"custom levels, one saved", true, 1, false},
+      {"the built-in levels", false, -1, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(UserDir + "customlevels");
+    if (c.levelsInFile >= 0) WriteWholeFile(UserDir + "customlevels", c.levelsInFile ? oneLevel : std::string());
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(game.NewGame(c.custom)) << c.what;
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(game.bricks.empty()) << c.what << ": a level is played either way";
+    TextWatch texts;
+    game.DrawLevelIntro();
+    EXPECT_EQ(texts.Find(notice) != nullptr, c.told) << c.what;
+  }
 }
 
 TEST_F(GameFlowTest, NewGameClearsTheLastGamesBannerAndFigures)
