@@ -129,8 +129,9 @@ awk -v b="${bright:-0}" 'BEGIN { exit !(b > 0.5) }' || fail "no name drawn in th
 # plays back to its score.
 play again --script "$WORK/recording.txt" --dump "$WORK/again.dump"
 diff -u "$WORK/quick.dump" "$WORK/again.dump" || fail "the recorded session replays differently"
-REPLAY=$WORK/home-quick/.brixar/replays/score-01.replay
-if [ -s "$REPLAY" ]; then
+# The only game in the table; its replay is named after its entry.
+REPLAY=$(ls "$WORK"/home-quick/.brixar/replays/score-*.replay 2>/dev/null | head -n 1)
+if [ -n "$REPLAY" ] && [ -s "$REPLAY" ]; then
   play watch --replay "$REPLAY"
   grep -q "^Replay played to its end: score $(value quick.dump score), level 1\.$" "$WORK/watch.out" ||
     fail "the kept game did not replay to its score: $(grep '^Replay' "$WORK/watch.out")"
