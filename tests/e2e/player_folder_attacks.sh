@@ -25,7 +25,12 @@ trap cleanup EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=none
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-say() { echo "attack: $*"; }
+# One line per attack: what it found, or how many checks of it failed.
+counted=0
+say() {
+  if [ "$failures" = "$counted" ]; then echo "attack: $*"; else echo "attack: FAILED ($((failures - counted)) checks): ${*%%:*}"; fi
+  counted=$failures
+}
 NAMES="config scores save customlevels replays/score-01.replay"
 
 # ------------------------------------------------------------ the sessions
@@ -80,8 +85,8 @@ scores_session() {  # scores_session SEED FILE
 SCRIPT
 }
 mkdir -p "$WORK/shots" && chmod 777 "$WORK/shots"
-scores_session 7 "$WORK/scores7.txt"
-scores_session 11 "$WORK/scores11.txt"
+scores_session 9 "$WORK/scoresA.txt"
+scores_session 1 "$WORK/scoresB.txt"
 # The demo pilot in a custom-levels game over the one-brick level the editor
 # left: it clears a level every few seconds, and the game is saved at the
 # start of each next level.
@@ -178,14 +183,14 @@ check_outside() {
 # A folder as a few games leave it: settings, a table, a replay, custom
 # levels and a saved game.
 GOOD=$WORK/good/.brixar
-run good "$WORK/good" "$WORK/scores7.txt" --save-files
+run good "$WORK/good" "$WORK/scoresA.txt" --save-files
 [ "$rc" = 0 ] || fail "the session on a fresh folder: exit $rc"
 run good-level "$WORK/good" "$WORK/level.txt" --save-files
 [ "$rc" = 0 ] || fail "the level session: exit $rc"
 for f in $NAMES; do [ -f "$GOOD/$f" ] || fail "the sessions wrote no $f"; done
 rm -f "$GOOD"/screenshot-*.png
-SCORE7=$(table_scores "$GOOD/scores" | head -1)
-[ "${SCORE7:-0}" -gt 0 ] || fail "the session's score did not enter the table"
+SCORE_A=$(table_scores "$GOOD/scores" | head -1)
+[ "${SCORE_A:-0}" -gt 0 ] || fail "the session's score did not enter the table"
 fresh() {  # fresh HOME: a copy of the good folder
   rm -rf "$1"
   mkdir -p "$1"
@@ -206,7 +211,7 @@ else
   unprivileged=""
 fi
 before=$(digest "$WORK/ro/.brixar")
-AS_USER=$unprivileged run ro-scores "$WORK/ro" "$WORK/scores11.txt" --save-files
+AS_USER=$unprivileged run ro-scores "$WORK/ro" "$WORK/scoresB.txt" --save-files
 [ "$rc" = 0 ] || fail "read-only folder: exit $rc"
 AS_USER=$unprivileged run ro-level "$WORK/ro" "$WORK/level.txt" --save-files
 [ "$rc" = 0 ] || fail "read-only folder, level: exit $rc"
@@ -232,7 +237,7 @@ say "read-only folder: both sessions ended normally, every failed write named it
 # own, planted while it runs.
 sleep 0 & dead=$!
 wait $dead
-for session in scores7 level; do
+for session in scoresA level; do
   fresh "$WORK/links"
   dir=$WORK/links/.brixar
   for f in $NAMES; do
@@ -258,7 +263,7 @@ for session in scores7 level; do
   check_folder "links, $session" "$dir"
   for f in $NAMES; do [ -L "$dir/$f.tmp-$dead" ] && fail "links, $session: the stale link $f.tmp-$dead stayed"; done
 done
-grep -q "^Screenshot saved to '$WORK/links/.brixar/screenshot-001.png'$" "$WORK/links-scores7.out" ||
+grep -q "^Screenshot saved to '$WORK/links/.brixar/screenshot-001.png'$" "$WORK/links-scoresA.out" ||
   fail "links: the screenshot did not pass over the linked name"
 rm -f "$OUTSIDE"/copy-*
 OUTSIDE_BEFORE=$(outside_state)
@@ -271,19 +276,19 @@ say "links: nothing outside the folder was written, every file is a plain file a
 mkdir -p "$WORK/fifos/.brixar/replays"
 for f in $NAMES; do mkfifo "$WORK/fifos/.brixar/$f"; done
 mkfifo "$WORK/fifos/.brixar/screenshot-000.png"
-for session in scores7 level; do
+for session in scoresA level; do
   run "fifos-$session" "$WORK/fifos" "$WORK/$session.txt"
   [ "$rc" = 0 ] || fail "FIFOs, $session: exit $rc"
 done
 # The scores session reads each of them: at the start, in the new-game
 # dialog and in the editor.
 for f in config scores save customlevels; do
-  grep -q "^Refused '$WORK/fifos/.brixar/$f': it is not a regular file$" "$WORK/fifos-scores7.out" ||
+  grep -q "^Refused '$WORK/fifos/.brixar/$f': it is not a regular file$" "$WORK/fifos-scoresA.out" ||
     fail "FIFOs: the refused $f was not named"
 done
 for f in $NAMES; do [ -p "$WORK/fifos/.brixar/$f" ] || fail "FIFOs: $f was touched"; done
 # With --save-files the game's own files take the FIFOs' places.
-run fifos-saving "$WORK/fifos" "$WORK/scores7.txt" --save-files
+run fifos-saving "$WORK/fifos" "$WORK/scoresA.txt" --save-files
 [ "$rc" = 0 ] || fail "FIFOs, saving: exit $rc"
 run fifos-saving-level "$WORK/fifos" "$WORK/level.txt" --save-files
 [ "$rc" = 0 ] || fail "FIFOs, saving the level: exit $rc"
@@ -298,10 +303,10 @@ say "FIFOs: no run waited, every refused file was named"
 # Two games on one folder, started in both orders and at several distances,
 # so that their writes interleave in every order: every file stays whole, and
 # the table keeps both games' scores.
-run alone "$WORK/alone" "$WORK/scores11.txt" --save-files
-SCORE11=$(table_scores "$WORK/alone/.brixar/scores" | head -1)
+run alone "$WORK/alone" "$WORK/scoresB.txt" --save-files
+SCORE_B=$(table_scores "$WORK/alone/.brixar/scores" | head -1)
 lost=0
-for order in "scores7 scores11" "scores11 scores7" "level scores11" "scores7 level"; do
+for order in "scoresA scoresB" "scoresB scoresA" "level scoresB" "scoresA level"; do
   for gap in 0 0.03 0.08 0.15 0.3; do
     rm -rf "$WORK/two"
     mkdir -p "$WORK/two/.brixar"
@@ -319,7 +324,7 @@ for order in "scores7 scores11" "scores11 scores7" "level scores11" "scores7 lev
     check_folder "two games ($order, $gap s apart)" "$WORK/two/.brixar"
     table=$(table_scores "$WORK/two/.brixar/scores" | tr '\n' ' ')
     for s in $order; do
-      case $s in scores7) want=$SCORE7 ;; scores11) want=$SCORE11 ;; *) continue ;; esac
+      case $s in scoresA) want=$SCORE_A ;; scoresB) want=$SCORE_B ;; *) continue ;; esac
       echo " $table" | grep -q " $want " || lost=$((lost + 1))
     done
   done
@@ -348,7 +353,7 @@ early=0
 # last hundredth of a second or so, so the moments are closely spaced.
 DELAYS=${ATTACK_DELAYS:-"0.01 0.03 0.05 0.06 0.07 0.08 0.09 0.1 0.11 0.12 0.14 0.17"}
 for signal in KILL TERM INT HUP; do
-  for session in scores11 level; do
+  for session in scoresB level; do
     for delay in $DELAYS; do
       what="SIG$signal after $delay s of $session"
       fresh "$WORK/sig"
@@ -407,13 +412,13 @@ if [ "${BRIXAR_ATTACK_FULL_DISK:-0}" = 1 ]; then
     rm -f "$WORK/full/.brixar/config"
     dd if=/dev/zero of="$WORK/full/filler" bs=1k 2>/dev/null
     before=$(digest "$WORK/full/.brixar")
-    for session in scores11 level; do
+    for session in scoresB level; do
       run "full-$session" "$WORK/full" "$WORK/$session.txt" --save-files
       [ "$rc" = 0 ] || fail "full disk, $session: exit $rc"
     done
     [ "$(digest "$WORK/full/.brixar")" = "$before" ] || fail "full disk: a file changed"
     for f in config scores 'replays/score-[0-9]*.replay' customlevels; do
-      grep -q "^error (28) - No space left on device: '$WORK/full/.brixar/$f'$" "$WORK/full-scores11.out" ||
+      grep -q "^error (28) - No space left on device: '$WORK/full/.brixar/$f'$" "$WORK/full-scoresB.out" ||
         fail "full disk: no error line names $f"
     done
     grep -q "^error (28) - No space left on device: '$WORK/full/.brixar/save'$" "$WORK/full-level.out" ||
