@@ -5,13 +5,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// nullptr with errno EISDIR for a folder; for anything else that is not a
+// regular file the refusal line, errno EINVAL and refused set.
+std::FILE* Refuse(const std::string& path, const struct stat& info, bool* refused)
+{
+  if (S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  std::printf("Refused '%s': it is not a regular file\n", path.c_str());
+  std::fflush(stdout);
+  if (refused) *refused = true;
+  errno = EINVAL;
+  return nullptr;
+}
+
+}  // namespace
+
 std::FILE* OpenPlayerFileForReading(const std::string& path, bool* refused)
 {
   if (refused) *refused = false;
-  // Without O_NONBLOCK opening a FIFO waits for a writer, for ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  // Whatever is not a regular file is not even opened: opening a device can
+  // do things of its own.
   struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return nullptr;
+  if (!S_ISREG(info.st_mode)) return Refuse(path, info, refused);
+  // It may have been swapped since: without O_NONBLOCK opening a FIFO waits
+  // for a writer, for ever, so the open never waits and what was opened is
+  // looked at once more.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // A socket swapped in cannot be opened at all.
+    if (errno == ENXIO && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+      return Refuse(path, info, refused);
+    return nullptr;
+  }
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
     ::close(fd);
@@ -20,15 +50,7 @@ std::FILE* OpenPlayerFileForReading(const std::string& path, bool* refused)
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    if (S_ISDIR(info.st_mode)) {
-      errno = EISDIR;
-      return nullptr;
-    }
-    std::printf("Refused '%s': it is not a regular file\n", path.c_str());
-    std::fflush(stdout);
-    if (refused) *refused = true;
-    errno = EINVAL;
-    return nullptr;
+    return Refuse(path, info, refused);
   }
   // A regular file reads the same either way; the stdio calls expect blocking reads.
   const int flags = ::fcntl(fd, F_GETFL);

@@ -108,6 +108,9 @@ void CatchHangUp()
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGHUP, &action, nullptr);
+  // Our log may go into a pipe (a pager, tee) that ends with the terminal;
+  // a log line must not then end the game before it has saved.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 int PollEvent(SDL_Event* event)

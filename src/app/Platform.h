@@ -19,7 +19,8 @@ uint8_t* GetKeyState(int* numKeys);
 SDLMod GetModState();
 // SDL turns SIGINT and SIGTERM into a quit request; this makes SIGHUP (the
 // terminal closed) one too, so the settings and the table are written before
-// the game ends.
+// the game ends. A log line into a pipe whose reader is gone no longer ends
+// the game either (SIGPIPE is ignored).
 void CatchHangUp();
 
 // ------------------------------------------------------------ scripted and recorded runs

@@ -118,7 +118,7 @@ TEST_F(FileAccessTest, OnlyRegularFilesAreOpenedAndNothingWaitsForAWriter)
       {"fifo", nullptr, EINVAL, true},
       {"link-to-fifo", nullptr, EINVAL, true},
       {"device", nullptr, EINVAL, true},
-      {"socket", nullptr, ENXIO, false},  // a socket cannot even be opened
+      {"socket", nullptr, EINVAL, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -400,7 +400,21 @@ for signal in HUP TERM; do
   [ "$rc" = 0 ] || fail "a live run, SIG$signal: exit $rc"
   for f in config scores; do [ -f "$WORK/live/.brixar/$f" ] || fail "a live run, SIG$signal: no $f written"; done
 done
-say "live runs: SIGHUP and SIGTERM in the menu wrote the settings and the table"
+# The same with the log going into a pipe whose reader is gone (a pager or
+# tee that ended with the terminal): the next log line must not end the game
+# before it has saved.
+rm -rf "$WORK/live"
+mkdir -p "$WORK/live"
+mkfifo "$WORK/log.fifo"
+head -c 1 "$WORK/log.fifo" >/dev/null &
+(cd "$BUILD" && HOME=$WORK/live exec "$GAME" -w >"$WORK/log.fifo" 2>&1) &
+pid=$!
+sleep 1.5
+kill -HUP "$pid" 2>/dev/null
+finish "$pid"
+[ "$rc" = 0 ] || fail "a live run logging into a closed pipe, SIGHUP: exit $rc"
+for f in config scores; do [ -f "$WORK/live/.brixar/$f" ] || fail "a live run logging into a closed pipe: no $f written"; done
+say "live runs: SIGHUP and SIGTERM in the menu wrote the settings and the table, also with the log's pipe closed"
 
 # ------------------------------------------------------------ a full disk (root only, by hand)
 
