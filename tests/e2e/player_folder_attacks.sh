@@ -66,7 +66,6 @@ scores_session() {  # scores_session SEED FILE
 923 keyup return
 926 key f12
 927 keyup f12
-930 shot $WORK/shots/table-$1.png
 935 mouse 300 440
 936 down left
 937 up left
@@ -84,7 +83,6 @@ scores_session() {  # scores_session SEED FILE
 991 quit
 SCRIPT
 }
-mkdir -p "$WORK/shots" && chmod 777 "$WORK/shots"
 scores_session 9 "$WORK/scoresA.txt"
 scores_session 1 "$WORK/scoresB.txt"
 # The demo pilot in a custom-levels game over the one-brick level the editor
@@ -203,31 +201,38 @@ digest() { (cd "$1" && for f in $NAMES; do [ -f "$f" ] && echo "$f $(md5sum <"$f
 # Root writes anywhere, so as root the games run as nobody on a folder they
 # do not own; otherwise the folder's write bits go.
 fresh "$WORK/ro"
+readonly_run=1
 if [ "$(id -u)" = 0 ]; then
   chmod -R a+rX "$WORK/ro"
   unprivileged="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  # nobody must reach the game and its pack (not so below a private folder).
+  $unprivileged test -x "$GAME" -a -r "$BUILD/res/brixar.pak" 2>/dev/null || readonly_run=0
 else
   chmod -R a-w "$WORK/ro/.brixar"
   unprivileged=""
 fi
-before=$(digest "$WORK/ro/.brixar")
-AS_USER=$unprivileged run ro-scores "$WORK/ro" "$WORK/scoresB.txt" --save-files
-[ "$rc" = 0 ] || fail "read-only folder: exit $rc"
-AS_USER=$unprivileged run ro-level "$WORK/ro" "$WORK/level.txt" --save-files
-[ "$rc" = 0 ] || fail "read-only folder, level: exit $rc"
-[ "$(digest "$WORK/ro/.brixar")" = "$before" ] || fail "read-only folder: the files changed"
-# (The new entry's replay is written at its rank.)
-for f in config scores 'replays/score-[0-9]*.replay' customlevels; do
-  grep -q "^error (13) - Permission denied: '$WORK/ro/.brixar/$f'$" "$WORK/ro-scores.out" ||
-    fail "read-only folder: no error line names $f"
-done
-grep -q "^error (13) - Permission denied: '$WORK/ro/.brixar/save'$" "$WORK/ro-level.out" ||
-  fail "read-only folder: no error line names the saved game"
-grep -q "^Couldn't save screenshot '$WORK/ro/.brixar/screenshot-000.png'$" "$WORK/ro-scores.out" ||
-  fail "read-only folder: the failed screenshot was not reported"
-ls "$WORK/ro/.brixar" | grep -q "\.tmp-\|screenshot" && fail "read-only folder: a file was created"
-chmod -R u+w "$WORK/ro"
-say "read-only folder: both sessions ended normally, every failed write named its file, nothing changed"
+if [ $readonly_run = 0 ]; then
+  say "read-only folder: not run (as root the game runs as nobody, who cannot reach $GAME)"
+else
+  before=$(digest "$WORK/ro/.brixar")
+  AS_USER=$unprivileged run ro-scores "$WORK/ro" "$WORK/scoresB.txt" --save-files
+  [ "$rc" = 0 ] || fail "read-only folder: exit $rc"
+  AS_USER=$unprivileged run ro-level "$WORK/ro" "$WORK/level.txt" --save-files
+  [ "$rc" = 0 ] || fail "read-only folder, level: exit $rc"
+  [ "$(digest "$WORK/ro/.brixar")" = "$before" ] || fail "read-only folder: the files changed"
+  # (The new entry's replay is written at its rank.)
+  for f in config scores 'replays/score-[0-9]*.replay' customlevels; do
+    grep -q "^error (13) - Permission denied: '$WORK/ro/.brixar/$f'$" "$WORK/ro-scores.out" ||
+      fail "read-only folder: no error line names $f"
+  done
+  grep -q "^error (13) - Permission denied: '$WORK/ro/.brixar/save'$" "$WORK/ro-level.out" ||
+    fail "read-only folder: no error line names the saved game"
+  grep -q "^Couldn't save screenshot '$WORK/ro/.brixar/screenshot-000.png'$" "$WORK/ro-scores.out" ||
+    fail "read-only folder: the failed screenshot was not reported"
+  ls "$WORK/ro/.brixar" | grep -q "\.tmp-\|screenshot" && fail "read-only folder: a file was created"
+  chmod -R u+w "$WORK/ro"
+  say "read-only folder: both sessions ended normally, every failed write named its file, nothing changed"
+fi
 
 # ------------------------------------------------------------ links
 
