@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/GameRandom.h"
 #include "app/FileAccess.h"
+#include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "media/ResourcePack.h"
 
