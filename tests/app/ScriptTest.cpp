@@ -340,6 +340,10 @@ TEST(Screenshot, EachIsANewFileWithTheFirstFreeNumberAndNeverGoesThroughALink)
   EXPECT_EQ(ReadWholeFile(ScreenshotPath(2)), "x");
   int w = 0, h = 0;
   EXPECT_EQ(ReadPngRgb(ScreenshotPath(4), w, h).size(), 24u);
+  // A gap is filled first.
+  fs::remove(ScreenshotPath(1));
+  EXPECT_EQ(SaveNewScreenshot(s, path), ScreenshotResult::Saved);
+  EXPECT_EQ(path, ScreenshotPath(1));
 
   // A scripted run without --save-files writes nothing into the folder.
   PlayerFilesWritable = false;
