@@ -17,6 +17,11 @@ int PollEvent(SDL_Event* event);
 uint8_t* GetKeyState(int* numKeys);
 // Modifier state, like SDL_GetModState (scripted modifiers included).
 SDLMod GetModState();
+// SDL turns SIGINT and SIGTERM into a quit request; this makes SIGHUP (the
+// terminal closed) one too, so the settings and the table are written before
+// the game ends. A log line into a pipe whose reader is gone no longer ends
+// the game either (SIGPIPE is ignored).
+void CatchHangUp();
 
 // ------------------------------------------------------------ scripted and recorded runs
 // In a scripted or recorded run the clock stands still within a frame and moves once per

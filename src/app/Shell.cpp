@@ -127,13 +127,20 @@ bool WentDown(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
 
 void SaveScreenshot()
 {
-  std::string path = NextScreenshotPath();
-  if (path.empty()) {
-    std::printf("Couldn't save screenshot: every number is taken\n");
-  } else if (SavePng(ScreenSurface, path)) {
-    std::printf("Screenshot saved to '%s'\n", path.c_str());
-  } else {
-    std::printf("Couldn't save screenshot '%s'\n", path.c_str());
+  std::string path;
+  switch (SaveNewScreenshot(ScreenSurface, path)) {
+    case ScreenshotResult::Saved:
+      std::printf("Screenshot saved to '%s'\n", path.c_str());
+      break;
+    case ScreenshotResult::NumbersTaken:
+      std::printf("Couldn't save screenshot: every number is taken\n");
+      break;
+    case ScreenshotResult::Failed:
+      std::printf("Couldn't save screenshot '%s'\n", path.c_str());
+      break;
+    case ScreenshotResult::NotThisRun:
+      std::printf("Screenshot not saved: this run leaves the player's files alone\n");
+      break;
   }
 }
 
@@ -505,6 +512,7 @@ int RunShell(int argc, char** argv)
   std::printf("version %s.\n", VersionText);
   std::printf("Users config dir: %s\n", UserDir.c_str());
 
+  CatchHangUp();
   LoadPlayerFiles();
   InstallInputHooks();
   AddDumpProvider(GameDumpLines);
