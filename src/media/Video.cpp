@@ -1357,6 +1357,8 @@ bool OpenGlActive() { return GlPresenter.IsOpen(); }
 
 bool OpenGlUnavailable() { return openGlSoftware; }
 
+void SetOpenGlUnavailable(bool unavailable) { openGlSoftware = unavailable; }
+
 bool PresentWaitedForRefresh() { return GlPresenter.IsOpen() && GlPresenter.swapWaited; }
 
 void SetWindowIconImage(SDL_Surface* icon)

@@ -103,6 +103,8 @@ bool OpenGlActive();
 // game then stays on its own software path (asked for OpenGL or not) and
 // the options screen says OpenGL is not available here.
 bool OpenGlUnavailable();
+// Records that finding (SetupVideo does; tests set it themselves).
+void SetOpenGlUnavailable(bool unavailable);
 // True when the last frame's present waited for the screen's refresh (an
 // OpenGL swap with a swap interval of 1): that frame needs no clock pacing.
 bool PresentWaitedForRefresh();
