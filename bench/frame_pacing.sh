@@ -15,7 +15,8 @@
 # doubled slots: presents that fall into the same 16.67 ms refresh slot as
 # the one before, on a grid of slots placed with the presents' mean phase in
 # the middle of a slot (the most a 60 Hz screen could hide), as a count for
-# the run and per minute. Our game also writes its state summary at the end,
+# the run and per minute; and the missed slots, with no new frame, where the
+# screen shows the last one again. Our game also writes its state summary at the end,
 # whose Frame / (Ticks / 1000) is the frame rate its own clock saw.
 # Then the CPU share of one core over 10 s in the idle menu with -s and
 # with -g, for each of our builds (-g on a machine whose OpenGL renders in
@@ -116,14 +117,15 @@ analyse() {
       for (i = 0; i < n; i++) { a = 2 * 3.141592653589793 * ((t[i] - t[0]) % P) / P; sx += cos(a); sy += sin(a) }
       phase = atan2(sy, sx) / (2 * 3.141592653589793) * P
       edge = phase - P / 2
-      doubled = 0
+      doubled = 0; missed = 0
       for (i = 0; i < n; i++) {
         s = int((t[i] - t[0] - edge + 10 * P) / P)
         if (i > 0 && s == last) doubled++
+        if (i > 0 && s > last + 1) missed += s - last - 1
         last = s
       }
       minutes = (t[n - 1] - t[0]) / 6e7
-      printf "%-26s %7d %7d %9.2f %9.2f %9.2f %9.2f %8d %10.1f\n", label, calls, n, fps, med, p99, mx, doubled, doubled / minutes
+      printf "%-26s %7d %7d %9.2f %9.2f %9.2f %9.2f %8d %10.1f %8d\n", label, calls, n, fps, med, p99, mx, doubled, doubled / minutes, missed
     }
     function sift(r, size,   c, x) {
       while ((c = 2 * r + 1) < size) {
@@ -216,11 +218,12 @@ for i in $(seq "$RUNS"); do
 done
 
 echo
-printf '%-26s %7s %7s %9s %9s %9s %9s %8s %10s\n' "" calls frames "per s" "median" "p99" "max" doubled "doubled/min"
-printf '%-26s %7s %7s %9.2f %9.2f %9.2f %9.2f %8d %10.1f\n' "ideal 60 Hz" "-" "-" 60 16.67 16.67 16.67 0 0
+printf '%-26s %7s %7s %9s %9s %9s %9s %8s %10s %8s\n' "" calls frames "per s" "median" "p99" "max" doubled "doubled/min" missed
+printf '%-26s %7s %7s %9.2f %9.2f %9.2f %9.2f %8d %10.1f %8d\n' "ideal 60 Hz" "-" "-" 60 16.67 16.67 16.67 0 0 0
 cat "$WORK/table"
 echo "(calls: present calls; frames: presents a millisecond or more apart; per s: frames a second;"
-echo " intervals between frames in ms; doubled: frames in the same 16.67 ms slot as the one before)"
+echo " intervals between frames in ms; doubled: frames in the same 16.67 ms slot as the one before;"
+echo " missed: slots with no new frame, where a 60 Hz screen shows the last one again)"
 echo
 cat "$WORK/clock"
 

@@ -2,7 +2,8 @@
 # -g on a machine whose OpenGL renders in software (Mesa's llvmpipe under a
 # virtual X server): the game says so in one line and runs on its software
 # path, with no more threads than a run with -s, and its options screen
-# says OpenGL is not available here instead of offering it.
+# says OpenGL is not available here instead of offering it. OpenGL chosen
+# on the options screen of a -s run comes to the same.
 # Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
 set -u
 BUILD=$1
@@ -91,6 +92,30 @@ for s in -s -g; do
     fail "$s: scripted run: exit code $? ($(tail -n 3 "$WORK/script$s.log"))"
   mv "$WORK/options.png" "$WORK/options$s.png" 2>/dev/null || fail "$s: no screenshot"
 done
+# Chosen on the options screen of a -s run and applied: the same finding,
+# and the screen then shows the row as not available.
+cat >"$WORK/apply.txt" <<SCRIPT
+0 seed 1
+3 down left
+4 up left
+10 mouse 300 298
+12 down left
+13 up left
+18 mouse 400 312
+20 down left
+21 up left
+24 mouse 216 372
+26 down left
+27 up left
+32 mouse 320 20
+34 shot $WORK/applied.png
+35 quit
+SCRIPT
+mkdir -p "$WORK/apply"
+HOME="$WORK/apply" timeout -k 5 120 "$GAME" --script "$WORK/apply.txt" -w -s >"$WORK/apply.log" 2>&1 ||
+  fail "applied: scripted run: exit code $? ($(tail -n 3 "$WORK/apply.log"))"
+lines=$(grep -c "^OpenGL renders in software here (.*); using the software path\.$" "$WORK/apply.log")
+[ "$lines" = 1 ] || fail "applied: expected one line saying OpenGL renders in software, got $lines"
 if command -v compare >/dev/null && [ -s "$WORK/options-s.png" ] && [ -s "$WORK/options-g.png" ]; then
   # The OpenGL row (its arrows and its value, y 280..330) differs; the rows
   # above it are alike.
@@ -103,6 +128,14 @@ if command -v compare >/dev/null && [ -s "$WORK/options-s.png" ] && [ -s "$WORK/
   above=$(differ 640x200+0+80)
   [ "${row:-0}" -gt 0 ] 2>/dev/null || fail "the OpenGL row looks the same with -g as with -s"
   [ "${above:-1}" = 0 ] || fail "the rows above the OpenGL row differ ($above pixels)"
+  if [ -s "$WORK/applied.png" ]; then
+    convert "$WORK/applied.png" -crop 640x50+0+280 +repage "$WORK/a.png"
+    convert "$WORK/options-g.png" -crop 640x50+0+280 +repage "$WORK/b.png"
+    applied=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 >/dev/null | awk '{ print $1 }')
+    [ "${applied:-1}" = 0 ] || fail "after applying OpenGL the row does not read as with -g ($applied pixels)"
+  else
+    fail "applied: no screenshot"
+  fi
 fi
 
 [ $failures -eq 0 ] && echo "OpenGL in software: the software path, said once, not offered"
