@@ -1375,6 +1375,8 @@ namespace {
 // switches of the software path are in place before the video starts: so
 // the video starts again, with those switches (a user's own settings of
 // them still win).
+constexpr int VideoRestartAttempts = 30;
+
 void RestartVideoForSoftwarePath()
 {
   DetachWindow();
@@ -1382,9 +1384,15 @@ void RestartVideoForSoftwarePath()
   Sdl2.watching = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SetSoftwarePathEnvironment();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-    printf("Couldn't initialize SDL-video: %s\n", SDL_GetError());
-    exit(-2);
+  // A display with no other client may be starting over just now (a virtual
+  // X server resets when its last client leaves, and refuses connections
+  // until it is done): try again for a while.
+  for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) < 0; ++attempt) {
+    if (attempt == VideoRestartAttempts) {
+      printf("Couldn't initialize SDL-video: %s\n", SDL_GetError());
+      exit(-2);
+    }
+    SDL_Delay(100);
   }
   if (windowIcon) SDL_WM_SetIcon(windowIcon, nullptr);
   ChooseWindowScale();
