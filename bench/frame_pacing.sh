@@ -7,6 +7,9 @@
 #
 #   bench/frame_pacing.sh [BUILD_DIR] [EARLIER_BUILD_DIR] [SECONDS] [RUNS]
 #
+# (SECONDS 0 leaves the pacing runs out; CPU_SECONDS, 10 unless set, is
+# the length of each CPU window.)
+#
 # Each run idles in the top menu (the intro clicked away; the tip scroller
 # moves every frame, so every frame is presented) for SECONDS (60) after a
 # settling second. The present probe (bench/present_probe.c) notes the
@@ -28,6 +31,7 @@ EARLIER=${2:-}
 [ -n "$EARLIER" ] && EARLIER=$(cd "$EARLIER" && pwd)
 SECONDS_RUN=${3:-60}
 RUNS=${4:-1}
+CPU_SECONDS=${CPU_SECONDS:-10}
 for tool in Xvfb xdotool cc; do
   command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
@@ -175,7 +179,7 @@ run() {
   fi
 }
 
-# cpu LABEL BINARY ARGS...: CPU share of one core over 10 s in the idle menu.
+# cpu LABEL BINARY ARGS...: CPU share of one core over CPU_SECONDS in the idle menu.
 cpu() {
   local label=$1 binary=$2
   shift 2
@@ -193,7 +197,7 @@ cpu() {
   local a b u0 u1 threads
   a=$(ticks "$pid")
   u0=$(now_us)
-  sleep 10
+  sleep "$CPU_SECONDS"
   b=$(ticks "$pid")
   u1=$(now_us)
   threads=$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status")
@@ -209,14 +213,15 @@ cpu() {
 : >"$WORK/table"
 : >"$WORK/clock"
 : >"$WORK/cpu"
-echo "idle top menu, 1x window on a 1024 x 768 virtual screen, $SECONDS_RUN s a run, $RUNS run(s), interleaved"
-for i in $(seq "$RUNS"); do
+[ "$SECONDS_RUN" -gt 0 ] && echo "idle top menu, 1x window on a 1024 x 768 virtual screen, $SECONDS_RUN s a run, $RUNS run(s), interleaved"
+[ "$SECONDS_RUN" -gt 0 ] && for i in $(seq "$RUNS"); do
   echo " run $i"
   [ -n "$EARLIER" ] && run "ours-before-$i" ours "$EARLIER/brixar" -w -s
   run "ours-after-$i" ours "$BUILD/brixar" -w -s
   [ -n "$PEER" ] && run "tecnoballz-$i" peer "$PEER"
 done
 
+if [ "$SECONDS_RUN" -gt 0 ]; then
 echo
 printf '%-26s %7s %7s %9s %9s %9s %9s %8s %10s %8s\n' "" calls frames "per s" "median" "p99" "max" doubled "doubled/min" missed
 printf '%-26s %7s %7s %9.2f %9.2f %9.2f %9.2f %8d %10.1f %8d\n' "ideal 60 Hz" "-" "-" 60 16.67 16.67 16.67 0 0 0
@@ -226,9 +231,10 @@ echo " intervals between frames in ms; doubled: frames in the same 16.67 ms slot
 echo " missed: slots with no new frame, where a 60 Hz screen shows the last one again)"
 echo
 cat "$WORK/clock"
+fi
 
 echo
-echo "CPU in the idle menu, 10 s after the intro, software path (-s) and OpenGL (-g)"
+echo "CPU in the idle menu, $CPU_SECONDS s from 4 s after the intro, software path (-s) and OpenGL (-g)"
 for i in $(seq "$RUNS"); do
   [ -n "$EARLIER" ] && cpu "ours-before -s" "$EARLIER/brixar" -w -s
   [ -n "$EARLIER" ] && cpu "ours-before -g" "$EARLIER/brixar" -w -g

@@ -107,6 +107,7 @@ bool CGlPresenter::Open(int bpp, bool fullscreen, int desktopW, int desktopH)
   int interval = 0;
   swapInterval = SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &interval) == 0 && interval == 1;
   swapWaited = false;
+  lastSwapLong = false;
   open = true;
   return true;
 }
@@ -142,7 +143,12 @@ void CGlPresenter::Present()
   Draw();
   const auto before = std::chrono::steady_clock::now();
   SDL_GL_SwapBuffers();
-  swapWaited = swapInterval && std::chrono::steady_clock::now() - before >= SwapWaitedAtLeast;
+  // Two long swaps in a row: one alone may be the driver's own work (the
+  // first frame sets up its pipeline), and a loop paced by swaps that do
+  // not wait would run flat out.
+  const bool longSwap = swapInterval && std::chrono::steady_clock::now() - before >= SwapWaitedAtLeast;
+  swapWaited = longSwap && lastSwapLong;
+  lastSwapLong = longSwap;
 }
 
 void CGlPresenter::Close()
@@ -157,6 +163,7 @@ void CGlPresenter::Close()
   open = false;
   swapInterval = false;
   swapWaited = false;
+  lastSwapLong = false;
 }
 
 // ---------------------------------------------------------------- the window presenter

@@ -49,7 +49,8 @@ public:
   bool open = false;
   std::string renderer;      // GL_RENDERER of the context
   bool swapInterval = false;  // the driver granted a swap interval of 1
-  bool swapWaited = false;    // the last swap blocked until a refresh
+  bool swapWaited = false;    // the last swaps blocked until a refresh
+  bool lastSwapLong = false;
 };
 
 // ---------------------------------------------------------------- the window presenter
