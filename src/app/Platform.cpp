@@ -2,6 +2,9 @@
 
 #include "app/GameRandom.h"
 
+#include <time.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <csignal>
@@ -111,6 +114,24 @@ void CatchHangUp()
   // Our log may go into a pipe (a pager, tee) that ends with the terminal;
   // a log line must not then end the game before it has saved.
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+int64_t SteadyNanoseconds()
+{
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void SleepUntil(int64_t deadline)
+{
+  if (clockMode == ClockMode::Scripted) return;
+  timespec until;
+  until.tv_sec = static_cast<time_t>(deadline / 1000000000);
+  until.tv_nsec = static_cast<long>(deadline % 1000000000);
+  // A signal (the mixer's, a debugger's) ends the sleep early; sleep on.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
 }
 
 int PollEvent(SDL_Event* event)

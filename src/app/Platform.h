@@ -10,6 +10,12 @@
 uint32_t GetTicks();
 // Sleeps (or, in scripted runs, does nothing).
 void Delay(uint32_t ms);
+// The steady clock in nanoseconds, for pacing frames only: the game's own
+// time is GetTicks.
+int64_t SteadyNanoseconds();
+// Sleeps until the steady clock reads `deadline` (at once when it already
+// has; in scripted runs and while a replay is watched headless, not at all).
+void SleepUntil(int64_t deadline);
 // Next pending event, like SDL_PollEvent; returns 0 when the queue is empty.
 int PollEvent(SDL_Event* event);
 // Keyboard state array and its size, like SDL_GetKeyState; in scripted runs

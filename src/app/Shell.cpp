@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/FramePacer.h"
 #include "app/GameRandom.h"
 #include "app/GameRecording.h"
 #include "app/Globals.h"
@@ -38,6 +39,8 @@
 namespace {
 
 constexpr const char* PackName = "res/brixar.pak";
+// The focus-lost screen is drawn five times a second.
+constexpr uint32_t FocusLostFrameMs = 200;
 
 SurfacePtr WindowIcon;
 // The frame loop's timing, moved along when a game start or a replay moves the clock.
@@ -115,7 +118,7 @@ void SetWindowIcon()
   if (icon) {
     std::printf(" done.\n");
     SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 0, 0, 0));
-    SDL_WM_SetIcon(icon, nullptr);
+    SetWindowIconImage(icon);
     WindowIcon.reset(icon);
   } else {
     std::printf("  %s\n", SDL_GetError());
@@ -202,6 +205,7 @@ int RunFrameLoop()
   LevelEditor editor;
   FrameClock clock;
   loopClock = &clock;
+  FramePacer pacer;
   if (ReplayPlayer.pending) StartReplay(clock);
   int frame = 0;
   for (;; ++frame) {
@@ -222,7 +226,6 @@ int RunFrameLoop()
     UpdateMusic();
     UpdateSounds();
     uint32_t t = GetTicks();
-    uint32_t sleep = 0;
     if (AppActive) {
       FrameScale = clock.ActiveFrame(t);
       // The frame after a replay ended only takes in the viewer's keys, so
@@ -238,19 +241,25 @@ int RunFrameLoop()
       // A replayed F12 is the recorded player's, not the viewer's.
       if (WentDown(SDLK_F12) && !hold && !ReplayPlayer.active) SaveScreenshot();
       PresentFrame();
-      sleep = SleepAfterFrame(t, GetTicks());
     } else {
       // Nothing runs while the window has no focus; the clock of the last
       // active frame stays, so the next one measures its step from there.
       ClearScreen();
       FontBig.DrawText(320, 240, "FOCUS LOST - GAME INACTIVE", AlignCentre);
       PresentFrame();
-      sleep = 200;
     }
-    if (ReplayPlayer.active && ReplayPlayer.paced)
+    if (ReplayPlayer.active && ReplayPlayer.paced) {
       ReplayPlayer.Pace();
-    else
-      Delay(sleep);
+      pacer.Restart();
+    } else if (!AppActive) {
+      Delay(FocusLostFrameMs);
+      pacer.Restart();
+    } else if (PresentWaitedForRefresh()) {
+      // The swap waited for the screen: the screen paces the frames.
+      pacer.Restart();
+    } else {
+      SleepUntil(pacer.NextDeadline(SteadyNanoseconds()));
+    }
   }
   loopClock = nullptr;
   return frame;
@@ -414,12 +423,6 @@ double FrameClock::ActiveFrame(uint32_t t)
   double scale = ElapsedMs(previousActive, t) / 6.0;
   previousActive = t;
   return scale;
-}
-
-uint32_t SleepAfterFrame(uint32_t t, uint32_t now)
-{
-  double rest = 16.666666666666668 - static_cast<double>(now - t);
-  return rest < 1.0 ? 0 : static_cast<uint32_t>(rest);
 }
 
 void HandleVolumeKeys()
@@ -599,6 +602,7 @@ int RunShell(int argc, char** argv)
   // A scripted run leaves the player's files alone unless asked to write them.
   if (PlayerFilesWritable) SavePlayerFiles();
   FreeImages();
+  SetWindowIconImage(nullptr);
   WindowIcon.reset();
   if (OpenJoystick) {
     SDL_JoystickClose(OpenJoystick);
