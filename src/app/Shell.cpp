@@ -11,7 +11,7 @@
 
 #include "app/FramePacer.h"
 #include "app/GameRandom.h"
-#include "app/GameRecording.h"
+#include "replay/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
 #include "app/Input.h"
@@ -518,6 +518,8 @@ int RunShell(int argc, char** argv)
   CatchHangUp();
   LoadPlayerFiles();
   InstallInputHooks();
+  InstallMenuHooks();
+  InstallReplayHooks();
   AddDumpProvider(GameDumpLines);
   AddDumpProvider(OptionsDumpLines);
   AddDumpProvider(MenuDumpLines);

@@ -189,5 +189,9 @@ extern BrickFieldClocks BrickClocks;
 extern bool (*DialogButtonHook)(int x, int y, int icon);
 extern void (*OpenOptionsHook)();
 
+// The mark the game screen shows while a replay plays ("REPLAY" and the
+// player's name), set by the replay player; empty otherwise.
+extern std::string ReplayMarkText;
+
 // The game's lines of the state summary (registered by the shell).
 void GameDumpLines(std::string& out);

@@ -20,7 +20,7 @@
 
 #include "TestSupport.h"
 #include "app/FileAccess.h"
-#include "app/GameRecording.h"
+#include "replay/GameRecording.h"
 #include "app/Globals.h"
 #include "app/PlayerFiles.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/GameRecording.h"
+#include "replay/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
 #include "app/Input.h"
@@ -31,6 +31,9 @@ class HighScoreReplayTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     root = MakeTempDir("table-replays");
     UserDir = root + ".brixar/";
     fs::create_directories(UserDir + "replays");

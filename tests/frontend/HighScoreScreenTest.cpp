@@ -23,6 +23,7 @@
 #include "media/MyString.h"
 #include "media/SinusString.h"
 #include "media/Sound.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +35,9 @@ class HighScoreTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     root = MakeTempDir("scores");
     UserDir = root + ".brixar/";
     Reset();

@@ -1,4 +1,4 @@
-#include "app/GameRecording.h"
+#include "replay/GameRecording.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
+#include "app/ReplayHooks.h"
 #include "app/Script.h"
 #include "app/Timer.h"
 #include "frontend/MainMenu.h"
@@ -31,7 +32,6 @@ extern uint32_t secondTickTime;
 
 CGameRecorder GameRecorder;
 CReplayPlayer ReplayPlayer;
-std::string ReplayMarkText;
 
 namespace {
 
@@ -257,24 +257,7 @@ bool Later(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
 
 }  // namespace
 
-// ---------------------------------------------------------------- checksum
-
-uint32_t Crc32(const uint8_t* data, size_t size)
-{
-  static uint32_t table[256];
-  static bool filled = false;
-  if (!filled) {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[i] = c;
-    }
-    filled = true;
-  }
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
+// ---------------------------------------------------------------- the level layouts
 
 uint32_t PatternsCrc()
 {
@@ -1398,4 +1381,37 @@ void CReplayPlayer::Pace()
   const uint32_t target = step / static_cast<uint32_t>(speed);
   const uint32_t spent = SDL_GetTicks() - realFrameStart;
   if (spent < target) SDL_Delay(target - spent);
+}
+
+// ---------------------------------------------------------------- hooks
+
+void InstallReplayHooks()
+{
+  ReplayHooks& hooks = ReplayHookTable;
+  hooks.watching = [] { return ReplayPlayer.active; };
+  hooks.noteEvent = [](const SDL_Event& event) { GameRecorder.NoteEvent(event); };
+  hooks.noteAxis = [](int axis, int value) { GameRecorder.NoteAxis(axis, value); };
+  hooks.viewerAxis = [](int axis, int value) { ReplayPlayer.ViewerAxis(axis, value); };
+  hooks.viewerSeed = [](uint32_t seed) { ReplayPlayer.ViewerSeed(seed); };
+  hooks.keepGame = [](int entry, int32_t score, int32_t level) { GameRecorder.KeepAs(entry, score, level); };
+  hooks.writeKeptReplay = [](const HighScoreEntry table[HighScoreCount]) { GameRecorder.WriteKeptReplay(table); };
+  hooks.replayFilesChanged = [] { ReplayPlayer.ReplayFilesChanged(); };
+  hooks.readOutcome = [](const std::string& path, int32_t& score, int32_t& level, std::string& name) {
+    ReplayFile replay;
+    std::string why;
+    if (!ReadReplayFile(path, replay, why)) return false;
+    score = replay.score;
+    level = replay.level;
+    name = replay.name;
+    return true;
+  };
+
+  TableReplayHooks& table = TableReplayHookTable;
+  table.rename = [](int entry, const char* name) { GameRecorder.Rename(entry, name); };
+  table.entryHasReplay = [](int entry) { return ReplayPlayer.EntryHasReplay(entry); };
+  table.request = [](int entry) { ReplayPlayer.Request(entry); };
+  table.refusal = [](uint32_t& time) {
+    time = ReplayPlayer.refusalTime;
+    return ReplayPlayer.refusal;
+  };
 }

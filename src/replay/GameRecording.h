@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Checksum.h"
 #include "app/PlayerFiles.h"
 #include "game/TutorialHints.h"
 #include "levels/GenerateLevel.h"
@@ -134,7 +135,6 @@ struct ReplayFile {
 std::vector<uint8_t> EncodeReplay(const ReplayFile& replay);
 bool DecodeReplay(const uint8_t* data, size_t size, ReplayFile& replay, std::string& why);
 bool ReadReplayFile(const std::string& path, ReplayFile& replay, std::string& why);
-uint32_t Crc32(const uint8_t* data, size_t size);
 
 // ---------------------------------------------------------------- the input of a game
 // A stream of records, each for a frame counted from the one the game started
@@ -333,9 +333,11 @@ private:
 
 extern CReplayPlayer ReplayPlayer;
 
-// The mark the game screen shows while a replay plays ("REPLAY" and the
-// player's name); empty otherwise.
-extern std::string ReplayMarkText;
-
 // The game's level layouts, for the replay stamp.
 uint32_t PatternsCrc();
+
+// Puts the recorder and the player behind the hooks of the layers below:
+// the platform's (app/ReplayHooks.h: the input the loop reads, the score
+// table's kept game and its files, a script's stick and seed while a replay
+// plays) and the high-score screen's (watching an entry's game).
+void InstallReplayHooks();

@@ -12,7 +12,7 @@
 
 #include "TestSupport.h"
 #include "app/GameRandom.h"
-#include "app/GameRecording.h"
+#include "replay/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
