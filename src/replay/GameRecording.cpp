@@ -27,9 +27,6 @@
 #include "monsters/Monster.h"
 #include "objects/Ball.h"
 
-// The game's one-second tick (BrixarGame.cpp): when it last fired.
-extern uint32_t secondTickTime;
-
 CGameRecorder GameRecorder;
 CReplayPlayer ReplayPlayer;
 
@@ -271,124 +268,30 @@ void CaptureReplayStart(ReplayStart& s)
 {
   const uint32_t now = GetTicks();
   s.ticks = now;
-  s.randomState = GameRandomState;
-  s.frameScale = FrameScale;
-  s.autoUseBonuses = AutoUseBonuses;
-  s.tutorialHints = TutorialHints;
-
-  s.kamikazeCountdown = kamikazeCountdown;
-  const CGenerateLevel& generator = BrixarGame.generator;
-  std::copy(std::begin(generator.patternHistory), std::end(generator.patternHistory), s.patternHistory);
-  s.rowsMirrored = generator.rowsMirrored;
-  s.columnsMirrored = generator.columnsMirrored;
-
-  const uint32_t clocks[7] = {BrickClocks.bombTick,      BrickClocks.flashTick,     BrickClocks.moveTick,
-                              BrickClocks.cannonTick,    BrickClocks.animationTick, BrickClocks.shotFrameTick,
-                              BrickClocks.lastDropTime};
-  for (int i = 0; i < 7; ++i) s.brickClockAges[i] = now - clocks[i];
-  s.animationFrame = BrickClocks.animationFrame;
-  s.animationForward = BrickClocks.animationForward;
-  s.secondTickAge = now - secondTickTime;
-
-  const CBrixarGame& g = BrixarGame;
-  s.statsLevel = g.statsLevel;
-  s.levelKind = g.levelKind;
-  s.levelTimer = g.levelTimer;
-  s.levelScore = g.levelScore;
-  s.monstersDestroyed = g.monstersDestroyed;
-  s.bonusesCollected = g.bonusesCollected;
-  s.bricksDestroyed = g.bricksDestroyed;
-  s.ballsLost = g.ballsLost;
-  s.comboCount = g.comboCount;
-  s.score = g.score;
-  s.level = g.level;
-  s.lives = g.lives;
-  s.pointsToNextLife = g.pointsToNextLife;
-  s.laserStopX = g.laserStopX;
-  s.customLevels = g.customLevels;
-  s.banner = g.banner.substr(0, MaxBannerLength);
-  s.ballMode = Balls.mode;
-  s.ballModeSeconds = Balls.modeSeconds;
-  s.pushMargin = Balls.pushMargin;
-  s.ballsForceField = Balls.forceFieldOn;
-  s.monstersForceField = Monsters.forceFieldOn;
-
-  s.keepHints = TutorialHintTable.keepHints;
-  s.hintRequests = TutorialHintTable.requests;
-
-  s.mouseX = MouseX;
-  s.mouseY = MouseY;
-  s.leftButton = LeftButton;
-  s.rightButton = RightButton;
-  s.joystickPresent = JoystickPresent;
+  SaveCarried(static_cast<SettingsCarried&>(s));
+  BrixarGame.SaveCarried(s, now);
+  s.banner.resize(std::min(s.banner.size(), MaxBannerLength));
+  BrixarGame.generator.SaveCarried(s);
+  BrickClocks.SaveCarried(s, now);
+  Balls.SaveCarried(s);
+  Monsters.SaveCarried(s);
+  TutorialHintTable.SaveCarried(s);
+  SaveCarried(static_cast<InputCarried&>(s));
   s.axes[0] = GameRecorder.axes[0];
   s.axes[1] = GameRecorder.axes[1];
-  s.keysHeld.clear();
-  int count = 0;
-  const uint8_t* keys = GetKeyState(&count);
-  for (int key = 1; keys && key < count && key < SDLK_LAST; ++key)
-    if (keys[key]) s.keysHeld.push_back(static_cast<uint16_t>(key));
 }
 
 void ApplyReplayStart(const ReplayStart& s, uint32_t ticks)
 {
-  GameRandomState = s.randomState;
-  FrameScale = s.frameScale;
-  AutoUseBonuses = s.autoUseBonuses;
-  TutorialHints = s.tutorialHints;
-
-  kamikazeCountdown = s.kamikazeCountdown;
-  CGenerateLevel& generator = BrixarGame.generator;
-  std::copy(std::begin(s.patternHistory), std::end(s.patternHistory), generator.patternHistory);
-  generator.rowsMirrored = s.rowsMirrored;
-  generator.columnsMirrored = s.columnsMirrored;
-
-  uint32_t* clocks[7] = {&BrickClocks.bombTick,      &BrickClocks.flashTick,     &BrickClocks.moveTick,
-                         &BrickClocks.cannonTick,    &BrickClocks.animationTick, &BrickClocks.shotFrameTick,
-                         &BrickClocks.lastDropTime};
-  for (int i = 0; i < 7; ++i) *clocks[i] = ticks - s.brickClockAges[i];
-  BrickClocks.animationFrame = s.animationFrame;
-  BrickClocks.animationForward = s.animationForward;
-  secondTickTime = ticks - s.secondTickAge;
-
-  CBrixarGame& g = BrixarGame;
-  g.statsLevel = s.statsLevel;
-  g.levelKind = s.levelKind;
-  g.levelTimer = s.levelTimer;
-  g.levelScore = s.levelScore;
-  g.monstersDestroyed = s.monstersDestroyed;
-  g.bonusesCollected = s.bonusesCollected;
-  g.bricksDestroyed = s.bricksDestroyed;
-  g.ballsLost = s.ballsLost;
-  g.comboCount = s.comboCount;
-  g.score = s.score;
-  g.level = s.level;
-  g.lives = s.lives;
-  g.pointsToNextLife = s.pointsToNextLife;
-  g.laserStopX = s.laserStopX;
-  g.customLevels = s.customLevels;
-  g.banner = s.banner;
-  Balls.mode = s.ballMode;
-  Balls.modeSeconds = s.ballModeSeconds;
-  Balls.pushMargin = s.pushMargin;
-  Balls.forceFieldOn = s.ballsForceField;
-  Monsters.forceFieldOn = s.monstersForceField;
-
-  TutorialHintTable.keepHints = s.keepHints;
-  TutorialHintTable.requests = s.hintRequests;
-
-  SettleInput();
-  MouseX = s.mouseX;
-  MouseY = s.mouseY;
-  LeftButton = s.leftButton;
-  RightButton = s.rightButton;
-  JoystickPresent = s.joystickPresent;
-  for (int axis = 0; axis < 2; ++axis) {
-    SetKeptAxis(axis, s.axes[axis]);
-    GameRecorder.axes[axis] = s.axes[axis];
-  }
-  for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
-  for (uint16_t key : s.keysHeld) SetKeptKey(key, true);
+  RestoreCarried(static_cast<const SettingsCarried&>(s));
+  BrixarGame.RestoreCarried(s, ticks);
+  BrixarGame.generator.RestoreCarried(s);
+  BrickClocks.RestoreCarried(s, ticks);
+  Balls.RestoreCarried(s);
+  Monsters.RestoreCarried(s);
+  TutorialHintTable.RestoreCarried(s);
+  RestoreCarried(static_cast<const InputCarried&>(s));
+  for (int axis = 0; axis < 2; ++axis) GameRecorder.axes[axis] = s.axes[axis];
 }
 
 // ---------------------------------------------------------------- the file

@@ -18,8 +18,13 @@
 
 #include "app/Checksum.h"
 #include "app/PlayerFiles.h"
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "game/BrixarGame.h"
 #include "game/TutorialHints.h"
 #include "levels/GenerateLevel.h"
+#include "monsters/Monster.h"
+#include "objects/Ball.h"
 
 // The version of the rules a replay was made with. Any change to the game
 // that makes an old replay play differently (a speed, a timer, a formula, the
@@ -42,65 +47,21 @@ constexpr size_t MaxReplayBody = 32u << 20;
 constexpr size_t MaxReplayFileBytes = 4u << 20;  // a saved game or the custom levels
 constexpr size_t MaxReplaySize = MaxReplayBody + 2 * MaxReplayFileBytes + 65536;
 
-// What a game starts from besides its input: the state that carries from one
-// game to the next in a run, and the input state of the frame it started in.
-// Times are kept as ages (start time minus the stored time), so that a replay
-// watched at another time of the run restores them in step with its clock.
-struct ReplayStart {
+// What a game starts from besides its input: what each part of the game
+// carries from one game to the next in a run (declared beside the part that
+// owns it), and the input state of the frame it started in. Times are kept as
+// ages (start time minus the stored time), so that a replay watched at
+// another time of the run restores them in step with its clock. The file
+// writes the fields in an order of its own (EncodeReplay).
+struct ReplayStart : SettingsCarried,
+                     GameCarried,
+                     LevelPatternsCarried,
+                     BrickClocksCarried,
+                     BallsCarried,
+                     MonstersCarried,
+                     HintsCarried,
+                     InputCarried {
   uint32_t ticks = 0;
-  uint32_t randomState = 0;
-  double frameScale = 1.0;
-  bool autoUseBonuses = true;
-  bool tutorialHints = true;
-
-  int32_t kamikazeCountdown = 30;
-  int32_t patternHistory[PatternHistoryLength] = {-1, -1, -1, -1, -1, -1, -1, -1};
-  bool rowsMirrored = false;
-  bool columnsMirrored = false;
-
-  // The brick field's clocks: bomb, flash, move, cannon, animation, shot
-  // frame and the last capsule drop, as ages; the shared animation frame.
-  uint32_t brickClockAges[7] = {};
-  int32_t animationFrame = 0;
-  bool animationForward = true;
-  uint32_t secondTickAge = 0;
-
-  // What a new or continued game leaves as it was (a continued game keeps
-  // the last game's figures until its first level intro is read).
-  int32_t statsLevel = -1;
-  int32_t levelKind = -1;
-  int32_t levelTimer = 0;
-  int32_t levelScore = 0;
-  int32_t monstersDestroyed = 0;
-  int32_t bonusesCollected = 0;
-  int32_t bricksDestroyed = 0;
-  int32_t ballsLost = 0;
-  int32_t comboCount = 0;
-  int32_t score = 0;
-  int32_t level = 0;
-  int32_t lives = 3;
-  int32_t pointsToNextLife = 5000;
-  int32_t laserStopX = 40;
-  bool customLevels = false;
-  std::string banner;
-  int32_t ballMode = 0;
-  int32_t ballModeSeconds = 0;
-  int32_t pushMargin = 0;
-  bool ballsForceField = false;
-  bool monstersForceField = false;
-
-  // Tutorial pop-ups still waiting stay queued from one game to the next.
-  bool keepHints = false;
-  std::vector<HintRequest> hintRequests;
-
-  // Input as the starting frame left it.
-  int32_t mouseX = 320;
-  int32_t mouseY = 240;
-  bool leftButton = false;
-  bool rightButton = false;
-  bool joystickPresent = false;
-  int32_t axes[2] = {0, 0};
-  std::vector<uint16_t> keysHeld;
 };
 
 // Takes the start state from the running program.
