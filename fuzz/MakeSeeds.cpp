@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "FuzzCommon.h"
-#include "app/GameRecording.h"
+#include "replay/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
