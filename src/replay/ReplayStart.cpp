@@ -10,8 +10,7 @@
 #include "monsters/Monster.h"
 #include "objects/Ball.h"
 #include "replay/GameRecorder.h"
-
-// ---------------------------------------------------------------- start state
+#include "replay/ReplayFile.h"
 
 void CaptureReplayStart(ReplayStart& s)
 {
