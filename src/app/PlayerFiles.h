@@ -99,7 +99,8 @@ void InsertHighScore(int32_t score, int32_t level);
 
 // What inserting a score reaches in the screens above it: the high-score
 // screen opens before the score goes in, and the name entry after, open only
-// when the score made the table. The shell fills these in at start-up.
+// when the score made the table. The menus fill these in (InstallMenuHooks,
+// called by the shell at start-up).
 struct ScoreTableHooks {
   void (*openTable)() = nullptr;
   void (*openNameEntry)(bool open) = nullptr;

@@ -1,9 +1,10 @@
 // What the platform reaches in the replay module above it. The input the
 // loop reads is recorded, the score table keeps and writes a finished
 // game's replay, and a script's stick and seed belong to the viewer while a
-// replay plays; the platform knows none of that module's types. The shell
-// fills these in at start-up (InstallReplayHooks); an empty hook does
-// nothing, and an empty `watching` means no replay is playing.
+// replay plays; the platform knows none of that module's types. The replay
+// module fills these in (InstallReplayHooks, called by the shell at
+// start-up); an empty hook does nothing, and an empty `watching` means no
+// replay is playing.
 #pragma once
 
 #include <SDL.h>

@@ -66,7 +66,7 @@ void DumpLine(std::string& out, const char* name, double value);
 using DumpProvider = void (*)(std::string& out);
 void AddDumpProvider(DumpProvider provider);
 // The menu's screen, which the summary writes among the shell's own lines
-// (before the random state); the shell fills it in at start-up.
+// (before the random state); the menus fill it in (InstallMenuHooks).
 extern int (*MenuScreenHook)();
 // The summary: frame, clock, screen state, settings, pointer, menu screen,
 // random state, then every provider's lines.

@@ -193,6 +193,8 @@ extern CBrixarGame BrixarGame;
 
 // Carried from level to level and from game to game: seconds to the next kamikaze.
 extern int kamikazeCountdown;
+// When the game's one-second tick last fired (clock ms).
+extern uint32_t secondTickTime;
 // The pattern file has not been loaded yet in this run.
 extern bool patternsPending;
 

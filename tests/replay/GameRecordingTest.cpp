@@ -22,9 +22,6 @@
 
 namespace fs = std::filesystem;
 
-// The game's one-second tick (BrixarGame.cpp).
-extern uint32_t secondTickTime;
-
 namespace {
 
 SDL_Event Motion(int x, int y, int dx, int dy)
