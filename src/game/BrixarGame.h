@@ -57,7 +57,8 @@ public:
 
   // ---- brick field
   void HitBrick(int index, bool force);
-  void DamageBrick(int index, int newKind, bool force);
+  // points: what the hit scored, shown rising from the brick if it goes.
+  void DamageBrick(int index, int newKind, bool force, int points = 0);
   void BlastBrick(int index);
   void WeakenBricks();
   void UpdateBricks();
