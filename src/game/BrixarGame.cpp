@@ -32,7 +32,6 @@ constexpr int PauseKey = 112;     // P
 constexpr int PauseBreakKey = 19;  // the keyboard's own Pause key
 constexpr uint32_t ComboGapMs = 300;
 constexpr int ComboMinimum = 5;  // a combo needs more hits than this
-constexpr int CannonLevelBallLimit = 5;
 constexpr int WreckageSeconds = 180;
 constexpr int BonusLevelReward = 3000;
 
