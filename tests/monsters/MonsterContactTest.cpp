@@ -109,13 +109,19 @@ TEST_F(MonsterContact, ShotsReachTheHandFiveLessThanOthers)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     monsters.ClearMonsters();
+    monsters.lastDestroyedX = monsters.lastDestroyedY = 0;
     BrixarGame.monstersDestroyed = 0;
     CentredAt(c.kind, 300, 250);
     EXPECT_EQ(monsters.MonstersHitRect(300 + c.dx - 4, 250 - 8, 8, 16, true), c.touched);
     EXPECT_EQ(monsters.MonsterCount(), c.touched ? 0 : 1);
     EXPECT_EQ(BrixarGame.monstersDestroyed, c.touched ? 1 : 0);
-    // The shot's 25 points are the game's to add.
+    // The shot's 25 points are the game's to add, and to show rising from
+    // where the monster was.
     EXPECT_EQ(BrixarGame.score, 0);
+    if (c.touched) {
+      EXPECT_EQ(monsters.lastDestroyedX, 300);
+      EXPECT_EQ(monsters.lastDestroyedY, 250 - 6);
+    }
   }
 }
 
