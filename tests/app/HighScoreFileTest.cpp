@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "replay/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "frontend/MainMenu.h"
 #include "game/BrixarGame.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "replay/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
 #include "app/Input.h"
@@ -20,6 +19,7 @@
 #include "frontend/MenuWidgets.h"
 #include "game/BrixarGame.h"
 #include "media/Sound.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 

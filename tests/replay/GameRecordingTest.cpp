@@ -12,13 +12,13 @@
 
 #include "TestSupport.h"
 #include "app/GameRandom.h"
-#include "replay/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "game/BrixarGame.h"
 #include "objects/Ball.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 
