@@ -16,5 +16,6 @@ inline bool DetectAvx2()
   __builtin_cpu_init();  // may run before the run-time library's own start-up
   return __builtin_cpu_supports("avx2");
 }
-inline const bool hasAvx2 = DetectAvx2();
+// Each file that includes this asks once, at start-up.
+const bool hasAvx2 = DetectAvx2();
 #endif
