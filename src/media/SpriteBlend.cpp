@@ -1,6 +1,6 @@
 // Our own sprite blending, SSE2 and (where the processor has it) AVX2, its
-// check, once, against the library's own blitter, and the record
-// of pictures that are opaque all over (see media/SpriteBlend.h).
+// one check against the library's own blitter, and the record of pictures
+// that are opaque all over (see media/SpriteBlend.h).
 #include "media/SpriteBlend.h"
 
 #include <cstring>
