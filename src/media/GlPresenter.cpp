@@ -12,10 +12,11 @@
 namespace {
 constexpr int FrameW = 640;
 constexpr int FrameH = 480;
-// A swap that took this long waited for the refresh; one that returned
-// sooner (a driver that grants the interval and ignores it, a virtual
-// screen with no refresh) did not, and the clock paces the frames.
-constexpr auto SwapWaitedAtLeast = std::chrono::microseconds(2000);
+int64_t SteadyNs()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 }  // namespace
 
 bool IsSoftwareRenderer(const char* name)
@@ -98,7 +99,8 @@ bool CGlPresenter::Open(int bpp, bool fullscreen, int desktopW, int desktopH)
   int interval = 0;
   swapInterval = SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &interval) == 0 && interval == 1;
   swapWaited = false;
-  lastSwapLong = false;
+  swapPacing = SwapPacing{};
+  lastPresentNs = 0;
   open = true;
   return true;
 }
@@ -132,14 +134,14 @@ void CGlPresenter::Present()
 {
   if (!open) return;
   Draw();
-  const auto before = std::chrono::steady_clock::now();
+  const int64_t before = SteadyNs();
   SDL_GL_SwapBuffers();
-  // Two long swaps in a row: one alone may be the driver's own work (the
+  // Two blocking swaps in a row: one alone may be the driver's own work (the
   // first frame sets up its pipeline), and a loop paced by swaps that do
   // not wait would run flat out.
-  const bool longSwap = swapInterval && std::chrono::steady_clock::now() - before >= SwapWaitedAtLeast;
-  swapWaited = longSwap && lastSwapLong;
-  lastSwapLong = longSwap;
+  const int64_t after = SteadyNs();
+  swapWaited = swapPacing.Note(swapInterval, after - before, lastPresentNs ? after - lastPresentNs : 0);
+  lastPresentNs = after;
 }
 
 void CGlPresenter::Close()
@@ -154,5 +156,6 @@ void CGlPresenter::Close()
   open = false;
   swapInterval = false;
   swapWaited = false;
-  lastSwapLong = false;
+  swapPacing = SwapPacing{};
+  lastPresentNs = 0;
 }
