@@ -13,6 +13,7 @@ int32_t MouseX = 320;
 int32_t MouseY = 240;
 double MouseDX = 0.0;
 double MouseDY = 0.0;
+bool InputTouched = false;
 bool LeftButton = false;
 bool RightButton = false;
 bool AppActive = true;
@@ -148,6 +149,7 @@ void MoveByJoystick()
     int v = JoystickAxis(OpenJoystick, axis);
     // A dead zone of +-3200, both ends inside it.
     if (v >= -3200 && v <= 3200) continue;
+    InputTouched = true;
     int d = static_cast<int>(v * (1.0 / 32768.0) * FrameScale * 4.0);
     if (axis == 0) {
       MouseX += d;
@@ -253,6 +255,7 @@ bool PumpInput()
 
   MouseDX = 0.0;
   MouseDY = 0.0;
+  InputTouched = false;
 
   bool quitModifier = (ModState & ModShiftOrLeftAlt) != 0;
   // The modifiers as the events so far leave them.
@@ -265,6 +268,7 @@ bool PumpInput()
         break;
       case SDL_KEYDOWN: {
         int key = event.key.keysym.sym;
+        InputTouched = true;
         heldMods |= ModifierBit(key);
         // A key already down (a repeat) is no new press.
         if (key > 0 && static_cast<size_t>(key) < downNow.size() && !downNow[key]) {
@@ -299,12 +303,14 @@ bool PumpInput()
         break;
       }
       case SDL_MOUSEMOTION:
+        InputTouched = true;
         MouseX = event.motion.x;
         MouseY = event.motion.y;
         MouseDX += event.motion.xrel;
         MouseDY += event.motion.yrel;
         break;
       case SDL_MOUSEBUTTONDOWN:
+        InputTouched = true;
         if (event.button.button == SDL_BUTTON_LEFT) PressButton(LeftButton, leftWentDown, leftReleaseWaits);
         if (event.button.button == SDL_BUTTON_RIGHT) PressButton(RightButton, rightWentDown, rightReleaseWaits);
         break;
@@ -325,6 +331,7 @@ bool PumpInput()
         }
         break;
       case SDL_JOYBUTTONDOWN:
+        InputTouched = true;
         switch (event.jbutton.button) {
           case 0:
             PressButton(LeftButton, leftWentDown, leftReleaseWaits);

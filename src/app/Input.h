@@ -9,6 +9,9 @@ extern int32_t MouseX;
 extern int32_t MouseY;
 extern double MouseDX;
 extern double MouseDY;
+// A key, a button or the pointer was pressed or moved this frame, or the
+// stick is pushed out of its dead zone (the menu's idle time starts again).
+extern bool InputTouched;
 extern bool LeftButton;
 extern bool RightButton;
 extern bool AppActive;

@@ -45,6 +45,9 @@ constexpr uint32_t FocusLostFrameMs = 200;
 SurfacePtr WindowIcon;
 // The frame loop's timing, moved along when a game start or a replay moves the clock.
 FrameClock* loopClock = nullptr;
+// --autoplay: the pilot starts a new game from the top menu by itself. (A
+// script's `autoplay on` leaves the starting to the script.)
+bool autoplayStartsGames = false;
 
 void ExitHandler()
 {
@@ -218,6 +221,8 @@ int RunFrameLoop()
     if (AutoplayActive && !ReplayPlayer.active) DrivePilot();
     // A name being typed takes this frame's keys, the one that ends it too.
     TypingText = ScreenState == Menu && MainMenu.screen == HighScoreScreen && MainMenu.nameEntryActive;
+    // The top menu's idle time counts only while it is shown without a break.
+    if (ScreenState != Menu || MainMenu.screen != TopMenu || !AppActive) MainMenu.idleCounting = false;
     if (PumpInput() || ScreenState == Quit) {
       // A window close or a quit key in the editor keeps the session's edits.
       if (ScreenState == Editor) editor.SaveCustomLevels(true);
@@ -452,9 +457,14 @@ void DispatchScreen(LevelEditor& editor)
     case Intro:
       if (RunIntro()) ScreenState = Menu;
       break;
-    case Menu:
-      HandleMenuChoice(MainMenu.MenuFrame(), editor);
+    case Menu: {
+      int choice = MainMenu.MenuFrame();
+      if (autoplayStartsGames && AutoplayActive && choice == ChoiceNone && ScreenState == Menu &&
+          MainMenu.screen == TopMenu && !MainMenu.returnToGame && !ReplayPlayer.pending)
+        choice = ChoiceNewGame;
+      HandleMenuChoice(choice, editor);
       break;
+    }
     case Game:
       if (BrixarGame.GameTick()) {
         int32_t score = 0, level = 0;
@@ -536,6 +546,7 @@ int RunShell(int argc, char** argv)
   }
   bool scripted = !options.scriptPath.empty();
   AutoplayActive = options.autoplay;
+  autoplayStartsGames = options.autoplay;
   PlayerFilesWritable = !scripted || options.saveFiles;
   // Replays of entries no longer in the table, or left by a game stopped
   // before its table was written, go; older rank-named ones are taken over.

@@ -4,6 +4,7 @@
 #include "app/Input.h"
 #include "app/PlayerFiles.h"
 #include "app/Script.h"
+#include "app/Timer.h"
 #include "frontend/MenuWidgets.h"
 #include "media/MyString.h"
 #include "media/SinusString.h"
@@ -61,6 +62,16 @@ int CMainMenu::TopMenuFrame()
   hoveredItem = -1;
   for (int i = 0; i < TopMenuItemCount; ++i) {
     if (MenuButton(TopMenuItemX, TopMenuItemY + TopMenuItemStep * i, i)) hoveredItem = i;
+  }
+  // Left alone, the top menu shows a game being played; not while a game
+  // waits behind it.
+  const uint32_t now = GetTicks();
+  if (!idleCounting || InputTouched || returnToGame) {
+    idleCounting = true;
+    idleSince = now;
+  } else if (ElapsedMs(idleSince, now) >= AttractIdleMs && TableReplayHookTable.playDemo) {
+    idleCounting = false;
+    TableReplayHookTable.playDemo();
   }
   if (!LeftButton) return ChoiceNone;
 

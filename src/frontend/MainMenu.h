@@ -49,6 +49,10 @@ public:
   bool scrollTextGiven = false;
   // The top-menu item under the pointer in the last frame, -1 for none.
   int hoveredItem = -1;
+  // Since when (clock ms) the top menu has been left alone; idleCounting is
+  // cleared by every frame that does not show it.
+  bool idleCounting = false;
+  uint32_t idleSince = 0;
 };
 
 extern CMainMenu MainMenu;
@@ -79,6 +83,8 @@ struct TableReplayHooks {
   void (*request)(int entry) = nullptr;  // play the entry's game back
   // Why the last request was refused (empty when it was not), and when.
   std::string (*refusal)(uint32_t& time) = nullptr;
+  // The top menu was left alone: play a game as a demo.
+  void (*playDemo)() = nullptr;
 };
 extern TableReplayHooks TableReplayHookTable;
 
@@ -94,6 +100,9 @@ extern int helpPage;
 extern int powerUpIconFrame[15];
 extern uint32_t powerUpIconLastStep;
 extern const char* const PowerUpTexts[15];
+
+// The top menu left alone this long plays a demo.
+constexpr uint32_t AttractIdleMs = 30000;
 
 // Top-menu layout: five items stacked from (196, 235), one face height apart.
 constexpr int TopMenuItemX = 196;

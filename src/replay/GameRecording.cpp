@@ -37,4 +37,5 @@ void InstallReplayHooks()
     time = ReplayPlayer.refusalTime;
     return ReplayPlayer.refusal;
   };
+  table.playDemo = [] { ReplayPlayer.RequestDemo(); };
 }

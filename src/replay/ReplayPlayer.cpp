@@ -16,6 +16,7 @@
 #include "app/Timer.h"
 #include "frontend/MainMenu.h"
 #include "game/BrixarGame.h"
+#include "game/DemoPilot.h"
 #include "media/Sound.h"
 #include "media/Video.h"
 #include "replay/GameRecorder.h"
@@ -108,6 +109,21 @@ void Feed(const ReplayInput& r, uint32_t& step)
   PushScriptedEvent(e);
 }
 
+void PushButtonEvent(int button, bool down)
+{
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.button = static_cast<uint8_t>(button);
+  e.button.x = static_cast<uint16_t>(std::clamp(MouseX, 0, 639));
+  e.button.y = static_cast<uint16_t>(std::clamp(MouseY, 0, 479));
+  PushScriptedEvent(e);
+}
+
+// Outside the stick's dead zone.
+bool StickPushed(int value) { return value < -3200 || value > 3200; }
+
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -163,6 +179,24 @@ bool CReplayPlayer::Request(int entry)
   return true;
 }
 
+bool CReplayPlayer::RequestDemo()
+{
+  if (active || pending || GameRecorder.recording) return false;
+  // A file refused here is told in the log; the table keeps its own message.
+  const std::string keptRefusal = refusal;
+  const uint32_t keptRefusalTime = refusalTime;
+  lookedUp = false;
+  bool found = false;
+  for (int entry = 0; entry < HighScoreCount && !found; ++entry) found = EntryHasReplay(entry) && Request(entry);
+  refusal = keptRefusal;
+  refusalTime = keptRefusalTime;
+  demo = true;
+  piloted = !found;
+  if (piloted) std::printf("Demo: the pilot plays a new game.\n");
+  pending = true;
+  return true;
+}
+
 bool CReplayPlayer::EntryHasReplay(int entry)
 {
   if (entry < 0 || entry >= HighScoreCount) return false;
@@ -181,7 +215,10 @@ bool CReplayPlayer::EntryHasReplay(int entry)
 bool CReplayPlayer::Start(uint32_t& startTicks)
 {
   pending = false;
-  if (active) return false;
+  if (active) {
+    demo = piloted = false;
+    return false;
+  }
   lookedUp = false;
 
   // What the viewer's run was doing, to be given back afterwards.
@@ -197,11 +234,15 @@ bool CReplayPlayer::Start(uint32_t& startTicks)
   viewerUserDir = UserDir;
   viewerFilesWritable = PlayerFilesWritable;
   viewerScreen = MainMenu.screen;
+  // The pilot of a demo starts afresh; the viewer's (--autoplay) goes on
+  // afterwards from where it was.
+  viewerPilot = DemoPilot;
+  if (demo) DemoPilot = CDemoPilot();
 
   // A continued or custom game reads its files from a folder of its own,
   // never the viewer's saved game or levels.
   tempDir.clear();
-  if (replay.choice != ReplayNewGame) {
+  if (!piloted && replay.choice != ReplayNewGame) {
     std::error_code error;
     std::string base = std::filesystem::temp_directory_path(error).string();
     if (base.empty()) base = "/tmp";
@@ -230,26 +271,36 @@ bool CReplayPlayer::Start(uint32_t& startTicks)
   BeginVirtualClock();
   // The recorded clock when it can be had, else a later one; either way the
   // viewer's own timers have run out by then, as the recorded ones had.
-  clock = replay.start.ticks;
   const uint32_t now = GetTicks();
+  clock = piloted ? now : replay.start.ticks;
   if (ClockLater(now, clock)) clock = now;
   if (ClockLater(GameRecorder.objectsTicks + CleanStartGapMs, clock)) clock = GameRecorder.objectsTicks + CleanStartGapMs;
   SetVirtualClock(clock);
-  ApplyReplayStart(replay.start, clock);
+  // The pilot's game starts from the viewer's state, which comes back whole
+  // when the demo ends.
+  if (!piloted) ApplyReplayStart(replay.start, clock);
 
   TutorialHintTable.ResetHints();
-  const bool started = replay.choice == ReplayContinuedGame ? BrixarGame.ContinueGame()
-                                                            : BrixarGame.NewGame(replay.choice == ReplayCustomGame);
+  bool started = false;
+  if (piloted)
+    started = BrixarGame.NewGame(false);
+  else if (replay.choice == ReplayContinuedGame)
+    started = BrixarGame.ContinueGame();
+  else
+    started = BrixarGame.NewGame(replay.choice == ReplayCustomGame);
   if (!started) {
     RestoreViewer();
     return false;
   }
   ScreenState = Game;
   PlayGameMusic(true);
-  ReplayMarkText = "REPLAY  " + displayName;
+  ReplayMarkText = demo ? "DEMO" : "REPLAY  " + displayName;
 
-  reader.Start(replay.body, replay.start.mouseX, replay.start.mouseY);
-  haveNext = reader.Next(nextRecord);
+  haveNext = false;
+  if (!piloted) {
+    reader.Start(replay.body, replay.start.mouseX, replay.start.mouseY);
+    haveNext = reader.Next(nextRecord);
+  }
   playFrame = 0;
   step = 16;
   speed = 1;
@@ -279,18 +330,22 @@ void CReplayPlayer::ReadViewerInput()
         if (!down) break;
         const bool quitModifier = viewerKeys[SDLK_LSHIFT] || viewerKeys[SDLK_RSHIFT] || viewerKeys[SDLK_LALT];
         if (quitModifier && (key == SDLK_q || key == SDLK_x || key == SDLK_F4)) quitting = true;
-        if (key == SDLK_ESCAPE) leaving = true;
+        if (key == SDLK_ESCAPE || demo) leaving = true;
         break;
       }
       case SDL_MOUSEMOTION:
         viewerMouseX = e.motion.x;
         viewerMouseY = e.motion.y;
+        if (demo && (e.motion.xrel != 0 || e.motion.yrel != 0)) leaving = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_RIGHT) leaving = true;
+        if (e.button.button == SDL_BUTTON_RIGHT || demo) leaving = true;
         break;
       case SDL_JOYBUTTONDOWN:
-        if (e.jbutton.button == 1 || e.jbutton.button == 4) leaving = true;
+        if (e.jbutton.button == 1 || e.jbutton.button == 4 || demo) leaving = true;
+        break;
+      case SDL_JOYAXISMOTION:
+        if (demo && StickPushed(e.jaxis.value)) leaving = true;
         break;
       case SDL_ACTIVEEVENT:
         if (!e.active.gain && (e.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE))) viewerActive = false;
@@ -315,12 +370,21 @@ void CReplayPlayer::StartFrame()
   ReadViewerInput();
   if (leaving || quitting) {
     const bool quit = quitting;
-    std::printf("Replay left at frame %u of %u.\n", playFrame, replay.endFrame);
+    if (demo)
+      std::printf("Demo left at frame %u.\n", playFrame);
+    else
+      std::printf("Replay left at frame %u of %u.\n", playFrame, replay.endFrame);
     Stop();
     if (quit) ScreenState = Quit;
     return;
   }
   ++playFrame;
+  if (piloted) {
+    DrivePilot();
+    clock += step;
+    SetVirtualClock(clock);
+    return;
+  }
   if (playFrame > replay.endFrame) {
     std::printf("Replay went astray: its input ran out at frame %u before its game ended.\n", replay.endFrame);
     wentAstray = true;
@@ -335,9 +399,32 @@ void CReplayPlayer::StartFrame()
   SetVirtualClock(clock);
 }
 
+void CReplayPlayer::DrivePilot()
+{
+  // The pilot's input goes the way a replay's does, after the viewer's was read.
+  const PilotAction action = DemoPilot.Decide(ScreenState == Game && AppActive);
+  if (action.dx != 0 || action.dy != 0)
+    PushMotion(std::clamp(MouseX + action.dx, 0, 639), std::clamp(MouseY + action.dy, 0, 479),
+               std::clamp(action.dx, -32768, 32767), std::clamp(action.dy, -32768, 32767));
+  if (action.releaseLeft) PushButtonEvent(SDL_BUTTON_LEFT, false);
+  if (action.releaseRight) PushButtonEvent(SDL_BUTTON_RIGHT, false);
+  if (action.pressLeft) PushButtonEvent(SDL_BUTTON_LEFT, true);
+  if (action.pressRight) PushButtonEvent(SDL_BUTTON_RIGHT, true);
+  if (action.wheel != 0) {
+    const int wheel = action.wheel > 0 ? SDL_BUTTON_WHEELDOWN : SDL_BUTTON_WHEELUP;
+    PushButtonEvent(wheel, true);
+    PushButtonEvent(wheel, false);
+  }
+}
+
 void CReplayPlayer::GameEnded(int32_t score, int32_t level)
 {
   if (!active) return;
+  if (piloted) {
+    std::printf("Demo played to its end: score %d, level %d.\n", score, level + 1);
+    Stop();
+    return;
+  }
   if (playFrame == replay.endFrame && score == replay.score && level == replay.level)
     std::printf("Replay played to its end: score %d, level %d.\n", score, level + 1);
   else
@@ -400,6 +487,9 @@ void CReplayPlayer::RestoreViewer()
   }
   PlayMenuMusic();
   holdFrame = true;
+  if (demo) DemoPilot = viewerPilot;
+  demo = false;
+  piloted = false;
 }
 
 void CReplayPlayer::ViewerSeed(uint32_t seed) { viewerStart.randomState = seed; }
@@ -407,6 +497,7 @@ void CReplayPlayer::ViewerSeed(uint32_t seed) { viewerStart.randomState = seed; 
 void CReplayPlayer::ViewerAxis(int axis, int value)
 {
   if (axis < 0 || axis > 1) return;
+  if (demo && StickPushed(value)) leaving = true;
   viewerStart.axes[axis] = value;
   viewerStart.joystickPresent = true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/DemoPilot.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayInput.h"
 
@@ -19,6 +20,11 @@ public:
   bool Load(const std::string& path);
   // The high-score screen asks for the replay of a table entry.
   bool Request(int entry);
+  // The top menu was left alone: the best entry's replay plays as a demo,
+  // or, when no entry has one that can be played, the demo pilot plays a
+  // new game. Any key, click or stick movement ends it, and nothing of the
+  // player's is kept from it.
+  bool RequestDemo();
   // True when the entry has a replay file (looked up at most once a second,
   // and again after the files changed).
   bool EntryHasReplay(int entry);
@@ -46,6 +52,8 @@ public:
 
   bool pending = false;
   bool active = false;
+  bool demo = false;     // the top menu's demo: any input of the viewer ends it
+  bool piloted = false;  // the demo pilot plays instead of a replay
   bool fromCommandLine = false;
   bool paced = false;
   // The frame after a playback ended is not handed to the screens, so that
@@ -64,6 +72,7 @@ public:
 private:
   void ReadViewerInput();
   void RestoreViewer();
+  void DrivePilot();
 
   ReplayInputReader reader;
   ReplayInput nextRecord;
@@ -83,6 +92,7 @@ private:
   std::string viewerUserDir;
   bool viewerFilesWritable = true;
   int viewerScreen = 0;
+  CDemoPilot viewerPilot;
   std::string tempDir;
 
   bool lookedUp = false;
