@@ -14,6 +14,8 @@ BUILD=$(cd "${1:-build}" && pwd)
 OUT=$PWD/tests/fixtures/replays/second_game.replay
 WORK=$(mktemp -d /tmp/brixar-record-replay-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
+# The menu clicks that start a game, as the end-to-end runs make them.
+. tests/e2e/lib/common.sh
 mkdir -p "$WORK/home/.brixar" "$WORK/fresh" "$(dirname "$OUT")"
 
 name_keys() {  # name_keys FRAME WORD [ERASE]: the script lines that rub out ERASE characters, type WORD and Return
@@ -34,14 +36,7 @@ name_keys() {  # name_keys FRAME WORD [ERASE]: the script lines that rub out ERA
 {
   cat <<SCRIPT
 0 seed 11
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 23 autoplay on
 1200 autoplay off
 1202 key escape

@@ -5,16 +5,8 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-help-hints-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-value() { awk -v n="$2" '$1 == n { print $2 }' "$WORK/$1" 2>/dev/null; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '${got}', expected $3"
-}
+. "$(dirname "$0")/lib/common.sh"
+e2e_work help-hints
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # The help from the top menu, paged through to its end with the right arrow
@@ -62,5 +54,4 @@ expect intro.dump phase 2
 expect intro.dump TutorialHints 1
 expect intro.dump HintQueue 0
 
-[ $failures -eq 0 ] && echo "help page hints: all good"
-exit $failures
+e2e_report "help page hints: all good"

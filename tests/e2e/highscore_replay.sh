@@ -14,18 +14,10 @@ set -u
 BUILD=$1
 GAME=$2
 SOURCE=${BRIXAR_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-WORK=$(mktemp -d /tmp/brixar-replay-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/lib/common.sh"
+e2e_work replay
 # SHOTS=DIR keeps the screenshots for a look.
 SHOTS=${SHOTS:-$WORK}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-value() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$(basename "$1"): $2 is '$got', expected '$3'"
-}
 # The game's own lines of a state summary.
 game_lines() { sed -n '/^laserStopX /,/^HintQueue /p' "$1"; }
 # The same without the absolute time of the last brick hit, which only agrees
@@ -46,14 +38,7 @@ run() {  # run NAME HOME ARGS... (exit code in $rc)
 # start of frame F shows frame F-1, so start + 501 shows game frame 500.
 cat >"$WORK/run.txt" <<SCRIPT
 0 seed 7
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 23 autoplay on
 522 dump $WORK/game1-500.dump
 900 autoplay off
@@ -271,5 +256,4 @@ run watcher "$WORK/fresh-w" --replay "$SOURCE/tests/fixtures/replays/second_game
 [ $rc -eq 0 ] || { fail "the committed replay under a seeding script ended with code $rc"; tail -3 "$WORK/watcher.out"; }
 grep -q "^Replay played to its end: " "$WORK/watcher.out" || fail "a watching script's seed reached the replayed game"
 
-[ $failures -eq 0 ] && echo "high-score replays: all good"
-exit $failures
+e2e_report "high-score replays: all good"

@@ -8,10 +8,8 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-hostile-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work hostile
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 cat >"$WORK/session.txt" <<SCRIPT

@@ -11,6 +11,7 @@ GAME=$2
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
 done
+. "$(dirname "$0")/lib/common.sh"
 WORK=$(mktemp -d /tmp/brixar-shell-live-XXXXXX)
 xvfb_pid=
 game_pid=
@@ -21,7 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -59,5 +59,4 @@ grep -q "^[0-9]* active 0 2$" "$WORK/recording.txt" || fail "hiding the window r
   { fail "replay failed"; tail -30 "$WORK/replay.out"; }
 diff -u "$WORK/live.dump" "$WORK/replay.dump" || fail "the replay ends differently"
 
-[ $failures -eq 0 ] && echo "live record and replay: all good"
-exit $failures
+e2e_report "live record and replay: all good"

@@ -16,6 +16,7 @@ GAME=$2
 for tool in Xvfb xdotool import compare convert; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
 done
+. "$(dirname "$0")/lib/common.sh"
 WORK=$(mktemp -d /tmp/brixar-window-pixels-XXXXXX)
 PIDS=()
 cleanup() {
@@ -24,7 +25,6 @@ cleanup() {
 }
 trap cleanup EXIT
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 # Under the sanitizers, leak checking of an X client can hang in the GL driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -131,5 +131,4 @@ else
 fi
 stop_x
 
-[ $failures -eq 0 ] && echo "window pixels: all good"
-exit $failures
+e2e_report "window pixels: all good"
