@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameObjects.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
@@ -32,33 +33,16 @@ protected:
 
   void SetUp() override
   {
+    ResetGameObjects();
     CBrixarGame& game = BrixarGame;
-    game.bricks.clear();
     game.cannonShots.clear();
-    game.levelKind = NormalLevel;
     game.phase = Playing;
     game.selfDestructArmed = false;
     game.selfDestructSeconds = 0;
-    game.score = 0;
-    game.levelScore = 0;
-    game.pointsToNextLife = PointsPerLife;
-    game.lives = 3;
     game.bricksDestroyed = 0;
     game.bricksLeft = -1;
     game.comboCount = 0;
-    game.forceField = false;
-    game.paddleX = PaddleHomeX;
     game.paddleY = 225;
-    game.paddleSize = 1;
-    game.paddleFree = true;
-    game.frozenSeconds = 0;
-    game.inverted = false;
-    game.invertedSeconds = 0;
-    Balls.ClearBalls();
-    Bullets.ClearShots();
-    Bonuses.ClearBonuses(true);
-    Explosions.ClearExplosions();
-    Messages.ClearMessages();
     FrameScale = 1.0;
     SeedGameRandom(1);
 
