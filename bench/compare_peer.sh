@@ -28,13 +28,11 @@ RUNS=${2:-5}
 [ "$RUNS" -ge 5 ] || echo "(fewer than 5 runs: a smoke test, not figures for the record)"
 GAME=$BUILD/brixar
 [ -x "$GAME" ] || { echo "no game binary at $GAME"; exit 1; }
-for tool in Xvfb xdotool evilwm; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
 PEER_INSTALLED=$(command -v tecnoballz || { [ -x /usr/games/tecnoballz ] && echo /usr/games/tecnoballz; })
 
 # The scratch folder and the virtual X servers (start_x sets X_DISPLAY and X_PID).
 . "$HERE/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool evilwm
 x_work compare
 
 # The same switches for both games (ours sets them itself when unset).

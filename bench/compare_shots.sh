@@ -14,10 +14,8 @@
 set -u
 A=$(cd "${1:?BUILD_A}" && pwd)
 B=$(cd "${2:?BUILD_B}" && pwd)
-for tool in Xvfb xdotool import compare evilwm; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
 . "$(dirname "$0")/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool import compare evilwm
 x_work shots
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 

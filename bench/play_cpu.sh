@@ -11,10 +11,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:-$HERE/../build}" && pwd)
 GAME=$BUILD/brixar
 [ -x "$GAME" ] || { echo "no game binary at $GAME"; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
 . "$HERE/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool
 x_work play
 now_us() { echo "${EPOCHREALTIME/./}"; }
 

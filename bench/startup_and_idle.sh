@@ -19,11 +19,9 @@ BUILD=$(cd "${1:-$HERE/../build}" && pwd)
 RUNS=${2:-5}
 GAME=$BUILD/brixar
 [ -x "$GAME" ] || { echo "no game binary at $GAME"; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
 
 . "$HERE/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool
 x_work bench
 mkdir -p "$WORK/home"
 echo "1 quit" >"$WORK/quit.txt"

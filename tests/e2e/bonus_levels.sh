@@ -18,11 +18,8 @@ bonus() {
   cp "$FIXTURES/$save" "$WORK/$name/.brixar/save"
   cat >"$WORK/$name.txt" <<SCRIPT
 0 seed 4
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 245 3)
 20 mouse 300 195
 21 down left
 22 up left

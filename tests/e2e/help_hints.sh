@@ -13,11 +13,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # key, left with its confirm button; then a new game with the hints on.
 cat >"$WORK/run.txt" <<SCRIPT
 0 seed 3
-3 down left
-4 up left
-10 mouse 300 327
-12 down left
-13 up left
+$(skip_intro)
+$(click_at 10 300 327 2)
 16 key right
 17 keyup right
 20 key right

@@ -180,11 +180,8 @@ mkdir -p "$HOME_C/.brixar"
 cp "$SOURCE/tests/fixtures/save" "$HOME_C/.brixar/save"
 cat >"$WORK/continue.txt" <<SCRIPT
 0 seed 2
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 245 3)
 20 mouse 300 190
 21 down left
 22 up left
@@ -213,11 +210,8 @@ cp "$TOP" "$WORK/whole.replay"
 printf '\x55' | dd of="$SECOND" bs=1 seek=200 conv=notrunc status=none
 cat >"$WORK/damaged.txt" <<SCRIPT
 0 seed 1
-3 down left
-4 up left
-10 mouse 300 270
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 270 3)
 20 mouse 300 178
 21 down left
 22 up left

@@ -14,11 +14,8 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIV
 
 cat >"$WORK/session.txt" <<SCRIPT
 0 seed 3
-3 down left
-4 up left
-10 mouse 300 245
-12 down left
-13 up left
+$(skip_intro)
+$(click_at 10 300 245 2)
 20 mouse 300 194
 22 down left
 23 up left

@@ -101,13 +101,7 @@ d=$(differing menu-a.png menu-b.png '[640x20+0+460]')
 
 expect top-escape.dump ScreenState 1
 expect top-escape.dump MenuScreen 0
-expect options.dump MenuScreen 3
-expect options-escape.dump MenuScreen 0
-expect help.dump MenuScreen 4
-expect help-right.dump MenuScreen 0
-expect help-right.dump RightButton 0
-expect scores.dump MenuScreen 2
-expect scores-button.dump MenuScreen 0
+expect_menu_round
 expect scores-button.dump ScreenState 1
 expect newgame.dump MenuScreen 1
 expect game.dump ScreenState 2

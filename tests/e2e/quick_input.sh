@@ -96,13 +96,7 @@ SCRIPT
 
 play quick --script "$WORK/quick.txt" --save-files --record "$WORK/recording.txt" --dump "$WORK/quick.dump"
 expect skipped.dump ScreenState 1
-expect options.dump MenuScreen 3
-expect options-escape.dump MenuScreen 0
-expect help.dump MenuScreen 4
-expect help-right.dump MenuScreen 0
-expect help-right.dump RightButton 0
-expect scores.dump MenuScreen 2
-expect scores-button.dump MenuScreen 0
+expect_menu_round
 expect newgame.dump MenuScreen 1
 expect game.dump ScreenState 2
 expect game.dump LeftButton 0

@@ -8,11 +8,9 @@
 set -u
 BUILD=$1
 GAME=$2
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
-done
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/xserver.sh"
+need_tools skip Xvfb xdotool
 x_work shell-live
 failures=0
 

@@ -59,11 +59,8 @@ SCRIPT
 # Watches the table's first two entries: their names and how they ended.
 cat >"$WORK/watch.txt" <<SCRIPT
 0 seed 1
-3 down left
-4 up left
-10 mouse 300 270
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 270 3)
 20 mouse 300 158
 21 down left
 22 up left
@@ -124,11 +121,8 @@ mkfifo "$WORK/ed-1" "$WORK/ed-2" "$WORK/ed-3" "$WORK/ed-4"
 editor() {  # editor PAINT_X PAINT_Y [PIPES...]
   cat <<SCRIPT
 0 seed 3
-3 down left
-4 up left
-10 mouse 300 245
-12 down left
-13 up left
+$(skip_intro)
+$(click_at 10 300 245 2)
 20 mouse 300 252
 22 down left
 23 up left

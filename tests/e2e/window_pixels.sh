@@ -13,11 +13,9 @@
 set -u
 BUILD=$1
 GAME=$2
-for tool in Xvfb xdotool import compare convert; do
-  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
-done
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/xserver.sh"
+need_tools skip Xvfb xdotool import compare convert
 x_work window-pixels
 failures=0
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11

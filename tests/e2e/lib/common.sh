@@ -29,19 +29,41 @@ expect() {
   [ "$got" = "$3" ] || fail "$(basename "$1"): $2 is '$got', expected '$3'"
 }
 
-# new_game_clicks: the script lines of frames 3 to 22 that click the intro
-# away, open the new-game dialog from the top menu and start the game in it.
+# expect_menu_round: the dumps of a round of the top menu's buttons say that
+# each opened its screen and that each way back (Escape from the options, the
+# right button from the help, the back button of the high scores) led to the
+# top menu: options, options-escape, help, help-right, scores, scores-button.
+expect_menu_round() {
+  expect options.dump MenuScreen 3
+  expect options-escape.dump MenuScreen 0
+  expect help.dump MenuScreen 4
+  expect help-right.dump MenuScreen 0
+  expect help-right.dump RightButton 0
+  expect scores.dump MenuScreen 2
+  expect scores-button.dump MenuScreen 0
+}
+
+# Script lines of the clicks every run starts with (a script line is
+# "FRAME what", see src/app/Script.cpp).
+# skip_intro: the click of frames 3 and 4 that ends the intro.
+skip_intro() {
+  echo "3 down left"
+  echo "4 up left"
+}
+# click_at FRAME X Y [WAIT]: the pointer to (X, Y) on FRAME and a left click
+# WAIT frames later (1 unless given).
+click_at() {
+  local wait=${4:-1}
+  echo "$1 mouse $2 $3"
+  echo "$(($1 + wait)) down left"
+  echo "$(($1 + wait + 1)) up left"
+}
+# new_game_clicks: the intro clicked away, the new-game dialog opened from
+# the top menu and the game started in it (frames 3 to 22).
 new_game_clicks() {
-  cat <<'LINES'
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
-LINES
+  skip_intro
+  click_at 10 300 245 3
+  click_at 20 300 160
 }
 
 # e2e_report MESSAGE [keep]: the closing line when every check held, and the

@@ -4,6 +4,10 @@
 #                      process in PIDS is ended and $WORK removed
 #   start_x GEOMETRY   an X server of that screen size; sets X_DISPLAY and X_PID
 #   stop_x             ends it
+#   need_tools skip|fail TOOL...
+#                      every tool is on the PATH, or the script ends: with
+#                      "skipped" and success (an end-to-end run on a machine
+#                      without them) or with a failure (a benchmark)
 # A script puts each process it starts into PIDS, so that nothing outlives it.
 PIDS=()
 x_work() {
@@ -27,4 +31,17 @@ start_x() {
 stop_x() {
   kill "$X_PID" 2>/dev/null
   wait "$X_PID" 2>/dev/null
+}
+need_tools() {
+  local how=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null && continue
+    if [ "$how" = skip ]; then
+      echo "skipped: $tool is not installed"
+      exit 0
+    fi
+    echo "$tool is not installed"
+    exit 1
+  done
 }
