@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/FileAccess.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
@@ -235,7 +236,7 @@ std::string DrawableName(const std::string& name)
 int ReadPlayerFile(const std::string& path, std::vector<uint8_t>& out, size_t limit)
 {
   out.clear();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenPlayerFileForReading(path);
   if (!file) return errno == ENOENT ? 0 : -1;
   int result = 1;
   uint8_t chunk[65536];
@@ -595,9 +596,12 @@ bool DecodeReplay(const uint8_t* data, size_t size, ReplayFile& result, std::str
 bool ReadReplayFile(const std::string& path, ReplayFile& replay, std::string& why)
 {
   std::vector<uint8_t> bytes;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  bool refused = false;
+  std::FILE* file = OpenPlayerFileForReading(path, &refused);
   if (!file) {
-    why = errno == ENOENT ? std::string("there is no such file") : std::string("it cannot be read (") + std::strerror(errno) + ")";
+    why = errno == ENOENT ? std::string("there is no such file")
+          : refused       ? std::string("it is not a regular file")
+                          : std::string("it cannot be read (") + std::strerror(errno) + ")";
     return false;
   }
   long size = -1;

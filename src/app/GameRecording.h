@@ -25,7 +25,7 @@
 // order of random draws) must bump it: replays of other versions are refused
 // rather than shown going astray. The committed replay in tests/fixtures/
 // proves the current rules still play it to its recorded score.
-constexpr uint32_t ReplayRulesVersion = 1;
+constexpr uint32_t ReplayRulesVersion = 2;
 
 // The layout of the file itself, independent of the rules.
 constexpr uint32_t ReplayFormatVersion = 1;

@@ -2,7 +2,12 @@
 
 #include "app/GameRandom.h"
 
+#include <time.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -20,6 +25,25 @@ ClockMode modeBeforeVirtual = ClockMode::Live;
 std::vector<uint8_t> keptKeys(SDLK_LAST, 0);
 int pendingScripted = 0;  // script events queued for this frame
 bool liveQuitSeen = false;
+volatile std::sig_atomic_t hangUpCaught = 0;
+
+void OnHangUp(int) { hangUpCaught = 1; }
+
+// A hang-up becomes a quit request like SDL's own for SIGTERM, read where
+// every other event is: the game then ends through its ordinary shutdown.
+void TakeHangUp()
+{
+  if (!hangUpCaught) return;
+  hangUpCaught = 0;
+  if (clockMode == ClockMode::Scripted) {
+    liveQuitSeen = true;
+    return;
+  }
+  SDL_Event quit;
+  std::memset(&quit, 0, sizeof quit);
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
 void (*eventObserver)(const SDL_Event&) = nullptr;
 int keptAxes[2] = {0, 0};
 void (*axisObserver)(int, int) = nullptr;
@@ -79,8 +103,40 @@ void Delay(uint32_t ms)
   }
 }
 
+void CatchHangUp()
+{
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnHangUp;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &action, nullptr);
+  // Our log may go into a pipe (a pager, tee) that ends with the terminal;
+  // a log line must not then end the game before it has saved.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+int64_t SteadyNanoseconds()
+{
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void SleepUntil(int64_t deadline)
+{
+  if (clockMode == ClockMode::Scripted) return;
+  timespec until;
+  until.tv_sec = static_cast<time_t>(deadline / 1000000000);
+  until.tv_nsec = static_cast<long>(deadline % 1000000000);
+  // A signal (the mixer's, a debugger's) ends the sleep early; sleep on.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
 int PollEvent(SDL_Event* event)
 {
+  TakeHangUp();
   if (clockMode == ClockMode::Scripted) {
     if (pendingScripted == 0) {
       if (!liveQuitSeen) return 0;

@@ -10,6 +10,12 @@
 uint32_t GetTicks();
 // Sleeps (or, in scripted runs, does nothing).
 void Delay(uint32_t ms);
+// The steady clock in nanoseconds, for pacing frames only: the game's own
+// time is GetTicks.
+int64_t SteadyNanoseconds();
+// Sleeps until the steady clock reads `deadline` (at once when it already
+// has; in scripted runs and while a replay is watched headless, not at all).
+void SleepUntil(int64_t deadline);
 // Next pending event, like SDL_PollEvent; returns 0 when the queue is empty.
 int PollEvent(SDL_Event* event);
 // Keyboard state array and its size, like SDL_GetKeyState; in scripted runs
@@ -17,6 +23,11 @@ int PollEvent(SDL_Event* event);
 uint8_t* GetKeyState(int* numKeys);
 // Modifier state, like SDL_GetModState (scripted modifiers included).
 SDLMod GetModState();
+// SDL turns SIGINT and SIGTERM into a quit request; this makes SIGHUP (the
+// terminal closed) one too, so the settings and the table are written before
+// the game ends. A log line into a pipe whose reader is gone no longer ends
+// the game either (SIGPIPE is ignored).
+void CatchHangUp();
 
 // ------------------------------------------------------------ scripted and recorded runs
 // In a scripted or recorded run the clock stands still within a frame and moves once per

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/FileAccess.h"
 #include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
@@ -18,6 +19,7 @@
 HighScoreEntry HighScoreTable[10];
 int32_t NewEntryIndex = -1;
 bool PlayerFilesWritable = true;
+bool ScoresNotSaved = false;
 
 namespace {
 
@@ -29,9 +31,10 @@ constexpr uint8_t ScrambleMask = 0xC9;
 
 constexpr char SaveMagic[4] = {'Z', 'U', 'P', 'H'};
 
-void PrintErrorLine(int error)
+// The system's error and the file it happened to.
+void PrintErrorLine(int error, const std::string& path)
 {
-  std::printf("error (%d) - %s\n", error, std::strerror(error));
+  std::printf("error (%d) - %s: '%s'\n", error, std::strerror(error), path.c_str());
   std::fflush(stdout);
 }
 
@@ -51,18 +54,22 @@ void PutInt32(uint8_t* p, int32_t value)
   p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-// Reads up to size bytes of a file; the count read, or -1 (errno set) when it
-// cannot be opened.
+// Reads up to size bytes of a file; the count read, or -1 when it cannot be
+// opened or read, which has then been reported.
 long ReadFilePrefix(const std::string& path, uint8_t* out, size_t size)
 {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return -1;
+  bool refused = false;
+  std::FILE* file = OpenPlayerFileForReading(path, &refused);
+  if (!file) {
+    if (!refused) PrintErrorLine(errno, path);
+    return -1;
+  }
   size_t got = std::fread(out, 1, size, file);
   // A file that opens but cannot be read (a folder, an I/O error) counts as unreadable.
   int error = std::ferror(file) ? errno : 0;
   std::fclose(file);
   if (error != 0) {
-    errno = error;
+    PrintErrorLine(error, path);
     return -1;
   }
   return static_cast<long>(got);
@@ -206,8 +213,10 @@ void RemoveStaleTemporaryFiles(const std::string& folder, bool replaysFolder)
   for (const std::string& name : stale) {
     const std::string path = folder + name;
     struct stat info;
-    // Only plain files: whatever else carries such a name is not ours.
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+    // Plain files, and links planted at a writer's name; whatever else
+    // carries such a name is not ours.
+    if (::lstat(path.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) &&
+        ::unlink(path.c_str()) == 0)
       std::printf("Removed '%s' left by an interrupted write.\n", path.c_str());
   }
 }
@@ -224,17 +233,11 @@ void LoadPlayerFiles()
 
   uint8_t settings[SettingsFileSize];
   long got = ReadFilePrefix(SettingsFilePath(), settings, sizeof settings);
-  if (got < 0)
-    PrintErrorLine(errno);
-  else
-    DecodeSettings(settings, static_cast<size_t>(got));
+  if (got >= 0) DecodeSettings(settings, static_cast<size_t>(got));
 
   uint8_t scores[HighScoreFileSize] = {};
   got = ReadFilePrefix(ScoresFilePath(), scores, sizeof scores);
-  if (got < 0) {
-    PrintErrorLine(errno);
-    return;
-  }
+  if (got < 0) return;
   // The key depends only on the position, so a short file unscrambles as far
   // as it goes; the entries it does not reach stay empty.
   ScrambleBytes(scores, static_cast<size_t>(got));
@@ -252,15 +255,16 @@ void SavePlayerFiles()
   WriteFileSafely(SettingsFilePath(), settings, sizeof settings);
 
   // Merged with what other games wrote meanwhile, under the folder's lock.
-  SaveHighScores();
+  ScoresNotSaved = !SaveHighScores();
 }
 
 bool WriteFileSafely(const std::string& path, const void* data, size_t size)
 {
   const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Our own new file: a link planted at the name is never written through.
+  int fd = CreateTemporaryFile(temporary);
   if (fd < 0) {
-    PrintErrorLine(errno);
+    PrintErrorLine(errno, path);
     return false;
   }
 
@@ -282,7 +286,7 @@ bool WriteFileSafely(const std::string& path, const void* data, size_t size)
   if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
-    PrintErrorLine(error);
+    PrintErrorLine(error, path);
     return false;
   }
 
@@ -326,7 +330,7 @@ void InsertHighScore(int32_t score, int32_t level)
   // The entry and its game reach the disk at once: a game stopped during
   // the name entry loses neither.
   GameRecorder.KeepAs(entry, score, level);
-  SaveHighScores();
+  ScoresNotSaved = !SaveHighScores();
 }
 
 // ---------------------------------------------------------------- saved game
@@ -365,7 +369,7 @@ bool WriteSavedGame(const std::string& path, const SavedGame& game)
 
 bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack)
 {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenPlayerFileForReading(path);
   if (!file) return false;
   long fileSize = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);

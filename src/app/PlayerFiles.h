@@ -23,6 +23,9 @@ extern HighScoreEntry HighScoreTable[10];
 // player's saved game alone too.
 extern bool PlayerFilesWritable;
 extern int32_t NewEntryIndex;
+// Set when the last write of the high-score table failed (a full disk, a
+// read-only folder), cleared when one succeeds; the table screen says so.
+extern bool ScoresNotSaved;
 
 struct SaveHeader {
   char magic[4];  // "ZUPH"
@@ -121,6 +124,7 @@ bool ReadSavedGame(const std::string& path, SavedGame& game, bool readStack);
 bool ReadSavedGameHeader(const std::string& path, SaveHeader& header);
 
 // Writes a whole file through a temporary file in the same directory and a
-// rename, so a crash never leaves a half-written file. Prints the
-// "error (%d) - %s" line on failure and leaves the old file as it was.
+// rename, so a crash never leaves a half-written file. The temporary file is
+// created new, never through a link planted at its name. Prints the
+// "error (%d) - %s: '<path>'" line on failure and leaves the old file as it was.
 bool WriteFileSafely(const std::string& path, const void* data, size_t size);

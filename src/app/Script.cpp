@@ -1,7 +1,7 @@
 #include "app/Script.h"
 
 #include <png.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,11 +12,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/FileAccess.h"
 #include "app/GameRandom.h"
 #include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
+#include "app/PlayerFiles.h"
 #include "frontend/MainMenu.h"
 #include "media/Video.h"
 
@@ -389,10 +391,11 @@ struct PngWriter {
   }
 };
 
-}  // namespace
-
-bool SavePng(SDL_Surface* surface, const std::string& path)
+// Writes the PNG into an open file, which the writer then closes.
+bool WritePng(SDL_Surface* surface, FILE* file)
 {
+  PngWriter writer;
+  writer.file = file;
   if (!surface || !surface->pixels || surface->w <= 0 || surface->h <= 0) return false;
   // The screen holds every draw of the frame so far.
   if (surface == ScreenSurface) FinishDrawing();
@@ -410,9 +413,6 @@ bool SavePng(SDL_Surface* surface, const std::string& path)
   std::vector<png_bytep> rows(surface->h);
   for (int y = 0; y < surface->h; ++y) rows[y] = &rgb[static_cast<size_t>(y) * surface->w * 3];
 
-  PngWriter writer;
-  writer.file = std::fopen(path.c_str(), "wb");
-  if (!writer.file) return false;
   writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!writer.png) return false;
   writer.info = png_create_info_struct(writer.png);
@@ -429,16 +429,45 @@ bool SavePng(SDL_Surface* surface, const std::string& path)
   return closed == 0;
 }
 
-std::string NextScreenshotPath()
+}  // namespace
+
+bool SavePng(SDL_Surface* surface, const std::string& path)
 {
-  for (int n = 0; n < 1000; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "screenshot-%03d.png", n);
-    std::string path = UserDir + name;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return path;
+  if (!surface || !surface->pixels || surface->w <= 0 || surface->h <= 0) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  return file && WritePng(surface, file);
+}
+
+std::string ScreenshotPath(int number)
+{
+  char name[32];
+  std::snprintf(name, sizeof name, "screenshot-%03d.png", number);
+  return UserDir + name;
+}
+
+ScreenshotResult SaveNewScreenshot(SDL_Surface* surface, std::string& path)
+{
+  path.clear();
+  if (!PlayerFilesWritable) return ScreenshotResult::NotThisRun;
+  for (int n = 0; n < MaxScreenshots; ++n) {
+    path = ScreenshotPath(n);
+    // A name taken by anything, a dangling link too, is passed over.
+    const int fd = CreateNewFile(path);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return ScreenshotResult::Failed;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+      ::close(fd);
+      ::unlink(path.c_str());
+      return ScreenshotResult::Failed;
+    }
+    if (WritePng(surface, file)) return ScreenshotResult::Saved;
+    // Half a picture is no screenshot; the number stays free.
+    ::unlink(path.c_str());
+    return ScreenshotResult::Failed;
   }
-  return std::string();
+  path.clear();
+  return ScreenshotResult::NumbersTaken;
 }
 
 // ------------------------------------------------------------------ playing a script

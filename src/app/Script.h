@@ -72,8 +72,16 @@ bool WriteDump(const std::string& path, int frame);
 
 // Saves a surface of any depth as an 8-bit RGB PNG.
 bool SavePng(SDL_Surface* surface, const std::string& path);
-// UserDir/screenshot-NNN.png with the first free number.
-std::string NextScreenshotPath();
+// A player's screenshot (F12): UserDir/screenshot-NNN.png, numbered from 000.
+constexpr int MaxScreenshots = 1000;
+std::string ScreenshotPath(int number);
+enum class ScreenshotResult { Saved, NumbersTaken, Failed, NotThisRun };
+// Saves the surface as a new screenshot with the first free number: the file
+// is created new, never over anything nor through a link (a name taken by
+// anything, a dangling link too, is passed over). path gets the file's name
+// (empty when every number is taken). A scripted run without --save-files
+// (PlayerFilesWritable false) writes nothing into the player's folder.
+ScreenshotResult SaveNewScreenshot(SDL_Surface* surface, std::string& path);
 
 class CScript {
 public:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/FramePacer.h"
 #include "app/GameRandom.h"
 #include "app/GameRecording.h"
 #include "app/Globals.h"
@@ -38,6 +39,8 @@
 namespace {
 
 constexpr const char* PackName = "res/brixar.pak";
+// The focus-lost screen is drawn five times a second.
+constexpr uint32_t FocusLostFrameMs = 200;
 
 SurfacePtr WindowIcon;
 // The frame loop's timing, moved along when a game start or a replay moves the clock.
@@ -115,7 +118,7 @@ void SetWindowIcon()
   if (icon) {
     std::printf(" done.\n");
     SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 0, 0, 0));
-    SDL_WM_SetIcon(icon, nullptr);
+    SetWindowIconImage(icon);
     WindowIcon.reset(icon);
   } else {
     std::printf("  %s\n", SDL_GetError());
@@ -127,13 +130,20 @@ bool WentDown(int key) { return IsKeyDown(key) && IsKeyChanged(key); }
 
 void SaveScreenshot()
 {
-  std::string path = NextScreenshotPath();
-  if (path.empty()) {
-    std::printf("Couldn't save screenshot: every number is taken\n");
-  } else if (SavePng(ScreenSurface, path)) {
-    std::printf("Screenshot saved to '%s'\n", path.c_str());
-  } else {
-    std::printf("Couldn't save screenshot '%s'\n", path.c_str());
+  std::string path;
+  switch (SaveNewScreenshot(ScreenSurface, path)) {
+    case ScreenshotResult::Saved:
+      std::printf("Screenshot saved to '%s'\n", path.c_str());
+      break;
+    case ScreenshotResult::NumbersTaken:
+      std::printf("Couldn't save screenshot: every number is taken\n");
+      break;
+    case ScreenshotResult::Failed:
+      std::printf("Couldn't save screenshot '%s'\n", path.c_str());
+      break;
+    case ScreenshotResult::NotThisRun:
+      std::printf("Screenshot not saved: this run leaves the player's files alone\n");
+      break;
   }
 }
 
@@ -195,6 +205,7 @@ int RunFrameLoop()
   LevelEditor editor;
   FrameClock clock;
   loopClock = &clock;
+  FramePacer pacer;
   if (ReplayPlayer.pending) StartReplay(clock);
   int frame = 0;
   for (;; ++frame) {
@@ -215,7 +226,6 @@ int RunFrameLoop()
     UpdateMusic();
     UpdateSounds();
     uint32_t t = GetTicks();
-    uint32_t sleep = 0;
     if (AppActive) {
       FrameScale = clock.ActiveFrame(t);
       // The frame after a replay ended only takes in the viewer's keys, so
@@ -231,19 +241,25 @@ int RunFrameLoop()
       // A replayed F12 is the recorded player's, not the viewer's.
       if (WentDown(SDLK_F12) && !hold && !ReplayPlayer.active) SaveScreenshot();
       PresentFrame();
-      sleep = SleepAfterFrame(t, GetTicks());
     } else {
       // Nothing runs while the window has no focus; the clock of the last
       // active frame stays, so the next one measures its step from there.
       ClearScreen();
       FontBig.DrawText(320, 240, "FOCUS LOST - GAME INACTIVE", AlignCentre);
       PresentFrame();
-      sleep = 200;
     }
-    if (ReplayPlayer.active && ReplayPlayer.paced)
+    if (ReplayPlayer.active && ReplayPlayer.paced) {
       ReplayPlayer.Pace();
-    else
-      Delay(sleep);
+      pacer.Restart();
+    } else if (!AppActive) {
+      Delay(FocusLostFrameMs);
+      pacer.Restart();
+    } else if (PresentWaitedForRefresh()) {
+      // The swap waited for the screen: the screen paces the frames.
+      pacer.Restart();
+    } else {
+      SleepUntil(pacer.NextDeadline(SteadyNanoseconds()));
+    }
   }
   loopClock = nullptr;
   return frame;
@@ -409,12 +425,6 @@ double FrameClock::ActiveFrame(uint32_t t)
   return scale;
 }
 
-uint32_t SleepAfterFrame(uint32_t t, uint32_t now)
-{
-  double rest = 16.666666666666668 - static_cast<double>(now - t);
-  return rest < 1.0 ? 0 : static_cast<uint32_t>(rest);
-}
-
 void HandleVolumeKeys()
 {
   bool shift = (ModState & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
@@ -505,6 +515,7 @@ int RunShell(int argc, char** argv)
   std::printf("version %s.\n", VersionText);
   std::printf("Users config dir: %s\n", UserDir.c_str());
 
+  CatchHangUp();
   LoadPlayerFiles();
   InstallInputHooks();
   AddDumpProvider(GameDumpLines);
@@ -591,6 +602,7 @@ int RunShell(int argc, char** argv)
   // A scripted run leaves the player's files alone unless asked to write them.
   if (PlayerFilesWritable) SavePlayerFiles();
   FreeImages();
+  SetWindowIconImage(nullptr);
   WindowIcon.reset();
   if (OpenJoystick) {
     SDL_JoystickClose(OpenJoystick);

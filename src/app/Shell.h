@@ -50,8 +50,6 @@ struct FrameClock {
 void HandleVolumeKeys();
 // One frame of the current screen, with its transitions.
 void DispatchScreen(LevelEditor& editor);
-// The sleep after an active frame that started at t.
-uint32_t SleepAfterFrame(uint32_t t, uint32_t now);
 
 // The demo pilot's input for the coming frame, queued as ordinary events.
 void DrivePilot();

@@ -140,6 +140,9 @@ void CMainMenu::HighScoreFrame()
     FontBig.DrawText(20, y, level, AlignRight);
   }
 
+  // The table as shown is not on the disk (a full disk, a read-only folder).
+  if (ScoresNotSaved) FontBig.DrawText(0, 372, "SCORES NOT SAVED!", AlignCentre);
+
   if (nameEntryActive) return;
 
   const bool refused = !ReplayPlayer.refusal.empty() && ElapsedMs(ReplayPlayer.refusalTime, GetTicks()) < RefusalShownMs;

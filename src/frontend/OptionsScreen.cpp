@@ -54,9 +54,13 @@ void CMainMenu::OptionsFrame()
 {
   const bool changed = VideoSettingsChanged(*this);
 
+  // Where OpenGL renders in software it is not offered: the game would only
+  // run slower on it (it uses its own software path anyway).
+  const bool openGlOffered = !OpenGlUnavailable();
   int hoveredRow = -1;
   bool hoveredRight = false;
   for (int row = 0; row < OptionRowCount; ++row) {
+    if (row == OpenGlRow && !openGlOffered) continue;
     const int y = FirstRowY + RowStep * row;
     if (MenuButton(LeftArrowX, y, LeftArrowIcon)) {
       hoveredRow = row;
@@ -121,7 +125,7 @@ void CMainMenu::OptionsFrame()
   Centred(FontBig, 152, percent);
   Centred(FontBig, 202, YesNoText(pendingFullscreen));
   FontBig.DrawNumber(VideoDepths[WrapDepthIndex(pendingDepthIndex)], 0, 252, AlignCentre);
-  Centred(FontBig, 302, YesNoText(pendingOpenGL));
+  Centred(FontBig, 302, openGlOffered ? YesNoText(pendingOpenGL) : "NOT AVAILABLE HERE");
 
   // The volume keys themselves are handled by the main loop on every screen.
   Centred(FontSmall, 428,

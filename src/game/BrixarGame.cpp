@@ -153,8 +153,9 @@ void CBrixarGame::WriteSavedGameNow()
   saved.bricks.resize(bricks.size());
   for (size_t i = 0; i < bricks.size(); ++i) EncodeBrick(bricks[i], saved.bricks[i].data());
   for (int i = 0; i < Bonuses.StackSize(); ++i) saved.stack.push_back(Bonuses.StackEntry(i));
-  // A save that cannot be written costs the player nothing now: the level goes on.
-  WriteSavedGame(SavedGamePath(), saved);
+  // A save that cannot be written costs the player nothing now: the level
+  // goes on, and its intro tells that the game could not be saved.
+  saveFailed = !WriteSavedGame(SavedGamePath(), saved);
 }
 
 void CBrixarGame::StartLevel(int newLevel, bool resume)
@@ -238,6 +239,7 @@ void CBrixarGame::StartLevel(int newLevel, bool resume)
       break;
   }
 
+  saveFailed = false;
   if (!resume && level > 0) WriteSavedGameNow();
   std::printf("level %d, is bonus level %s\n", level + 1, levelKind == NormalLevel ? "no" : "yes");
 }

@@ -141,6 +141,9 @@ public:
   std::string banner;  // empty = none; always "[ %s ]" around a message
   bool hintShowing = false;
   bool customLevels = false;
+  // The save at this level's start could not be written (a full disk, a
+  // read-only folder): the level intro says so.
+  bool saveFailed = false;
 
 private:
   void UpdateNormalLevel();

@@ -144,6 +144,12 @@ bool CBrixarGame::DrawLevelIntro()
     }
   }
 
+  // Under the button, where nothing else is drawn.
+  if (saveFailed) {
+    Centred(FontBig, 396, "GAME NOT SAVED!");
+    Centred(FontSmall, 420, "The saved game could not be written; this level goes on.");
+  }
+
   bool over = MenuButton(258, 350, ConfirmIcon);
   if (LeftButton && over) {
     LeftButton = false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/FileAccess.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "media/ResourcePack.h"
@@ -68,7 +69,7 @@ void MirrorTopBottom(LevelGrid& grid)
 // level actually walks through are read, so a huge file costs no memory.
 class CustomLevelsFile {
 public:
-  explicit CustomLevelsFile(const std::string& path) : file(std::fopen(path.c_str(), "rb"))
+  explicit CustomLevelsFile(const std::string& path) : file(OpenPlayerFileForReading(path))
   {
     if (!file) return;
     long size = -1;

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
+#include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/PlayerFiles.h"
@@ -97,9 +97,7 @@ std::vector<uint8_t> ReadLevelsFile(const std::string& path)
 {
   std::vector<uint8_t> data;
   // Only a plain file: a folder has no records, and a pipe would stall the game.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return data;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenPlayerFileForReading(path));
   if (!file) return data;
   long size = -1;
   if (std::fseek(file.get(), 0, SEEK_END) == 0) size = std::ftell(file.get());

@@ -2,10 +2,34 @@
 
 #include <GL/gl.h>
 
+#include <cctype>
+#include <chrono>
+
 namespace {
 constexpr int FrameW = 640;
 constexpr int FrameH = 480;
+// A swap that took this long waited for the refresh; one that returned
+// sooner (a driver that grants the interval and ignores it, a virtual
+// screen with no refresh) did not, and the clock paces the frames.
+constexpr auto SwapWaitedAtLeast = std::chrono::microseconds(2000);
 }  // namespace
+
+bool IsSoftwareRenderer(const char* name)
+{
+  if (!name) return false;
+  std::string lower;
+  for (const char* c = name; *c; ++c) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  // Mesa's rasterisers, and the software fall-backs of other systems. A GPU
+  // driver that names the LLVM compiler it uses ("AMD Radeon ... LLVM 15")
+  // is not one of them.
+  static const char* const software[] = {"llvmpipe",        "softpipe",        "swrast",
+                                         "software rasterizer", "software renderer", "swiftshader",
+                                         "gdi generic",     "basic render driver", "mesa x11",
+                                         "mesa offscreen"};
+  for (const char* word : software)
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
 
 FitRect FitPicture(int srcW, int srcH, int dstW, int dstH)
 {
@@ -78,6 +102,12 @@ bool CGlPresenter::Open(int bpp, bool fullscreen, int desktopW, int desktopH)
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glClearColor(0, 0, 0, 1);
+  const GLubyte* name = glGetString(GL_RENDERER);
+  renderer = name ? reinterpret_cast<const char*>(name) : "";
+  int interval = 0;
+  swapInterval = SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &interval) == 0 && interval == 1;
+  swapWaited = false;
+  lastSwapLong = false;
   open = true;
   return true;
 }
@@ -111,7 +141,14 @@ void CGlPresenter::Present()
 {
   if (!open) return;
   Draw();
+  const auto before = std::chrono::steady_clock::now();
   SDL_GL_SwapBuffers();
+  // Two long swaps in a row: one alone may be the driver's own work (the
+  // first frame sets up its pipeline), and a loop paced by swaps that do
+  // not wait would run flat out.
+  const bool longSwap = swapInterval && std::chrono::steady_clock::now() - before >= SwapWaitedAtLeast;
+  swapWaited = longSwap && lastSwapLong;
+  lastSwapLong = longSwap;
 }
 
 void CGlPresenter::Close()
@@ -124,6 +161,9 @@ void CGlPresenter::Close()
   frame.reset();
   window = nullptr;
   open = false;
+  swapInterval = false;
+  swapWaited = false;
+  lastSwapLong = false;
 }
 
 // ---------------------------------------------------------------- the window presenter

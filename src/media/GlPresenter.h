@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "media/Video.h"
@@ -16,6 +17,11 @@ struct FitRect {
   int x, y, w, h;
 };
 FitRect FitPicture(int srcW, int srcH, int dstW, int dstH);
+
+// True when an OpenGL renderer's name (GL_RENDERER) is a software
+// rasteriser: then OpenGL costs many times the CPU of the game's own
+// software path and brings nothing.
+bool IsSoftwareRenderer(const char* name);
 
 class CGlPresenter {
 public:
@@ -28,7 +34,7 @@ public:
   bool Open(int bpp, bool fullscreen, int desktopW, int desktopH);
   // Uploads the frame and draws it into the back buffer.
   void Draw();
-  // Draw, then swap.
+  // Draw, then swap. Notes whether the swap waited for the screen's refresh.
   void Present();
   // Drops the texture and the frame surface (while the context still lives).
   void Close();
@@ -41,6 +47,10 @@ public:
   unsigned int texture = 0;
   FitRect viewport = {0, 0, 640, 480};
   bool open = false;
+  std::string renderer;      // GL_RENDERER of the context
+  bool swapInterval = false;  // the driver granted a swap interval of 1
+  bool swapWaited = false;    // the last swaps blocked until a refresh
+  bool lastSwapLong = false;
 };
 
 // ---------------------------------------------------------------- the window presenter

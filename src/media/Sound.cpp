@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,21 @@ constexpr int MenuModule = 2;
 
 std::unique_ptr<Mix_Chunk, ChunkDeleter> Sounds[SoundCount];
 std::unique_ptr<Mix_Music, MusicDeleter> Modules[ModuleCount];
+// A tracker module is read from memory: its bytes and the memory reader
+// over them live as long as its music (a format the mixer streams would
+// read them while it plays). Freed after the music.
+struct ModuleMemory {
+  std::vector<uint8_t> bytes;
+  SDL_RWops* reader = nullptr;
+  void Drop()
+  {
+    if (reader) SDL_RWclose(reader);
+    reader = nullptr;
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
+};
+ModuleMemory ModuleMemories[ModuleCount];
 int gameMusicIndex = 0;
 
 // When the rules start the same effect several times in one frame (a blast
@@ -161,7 +177,52 @@ void TrimChunk(Mix_Chunk* chunk)
   if (void* trimmed = std::realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(trimmed);
 }
 
+bool IsTrackerModule(const std::string& path)
+{
+  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".s3m") == 0;
+}
+
+// One module slot's music from a file. A tracker module is read in one
+// piece and handed to the mixer from memory: its player takes the file a
+// byte at a time, which through a file reader is a library call per byte
+// (about 5 ms of the start for the menu's module). The Ogg music is
+// streamed while it plays and stays with the file.
+Mix_Music* LoadModule(int slot, const std::string& path)
+{
+  if (!IsTrackerModule(path)) return Mix_LoadMUS(path.c_str());
+  ModuleMemory& memory = ModuleMemories[slot];
+  memory.Drop();
+  if (!ReadModuleFile(path, memory.bytes)) {
+    Mix_SetError("Couldn't read %s", path.c_str());
+    return nullptr;
+  }
+  memory.reader = SDL_RWFromConstMem(memory.bytes.data(), static_cast<int>(memory.bytes.size()));
+  Mix_Music* music = memory.reader ? Mix_LoadMUS_RW(memory.reader) : nullptr;
+  if (!music) {
+    // The mixer's reason stays the error text.
+    memory.Drop();
+  }
+  return music;
+}
+
 }  // namespace
+
+bool ReadModuleFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+  bytes.clear();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size > 0 && size <= MostModuleBytes && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  }
+  std::fclose(f);
+  if (!ok) bytes.clear();
+  return ok;
+}
 
 int MixerVolume(int v) { return static_cast<int>(Clamp(v) * 12.8); }
 
@@ -186,11 +247,12 @@ void LoadSounds()
   for (int slot = 0; slot < ModuleCount; ++slot) {
     const std::string name = ModuleName(slot);
     printf("Loading module %s", name.c_str());
-    Modules[slot].reset(Mix_LoadMUS(name.c_str()));
-    if (!Modules[slot])
-      Modules[slot].reset(Mix_LoadMUS((ExecutableDir(ProgramPath) + name).c_str()));
+    // The slot's old music goes before the memory it may read from.
+    Modules[slot].reset();
+    Modules[slot].reset(LoadModule(slot, name));
+    if (!Modules[slot]) Modules[slot].reset(LoadModule(slot, ExecutableDir(ProgramPath) + name));
     // An installed game keeps its music in the data folder.
-    if (!Modules[slot]) Modules[slot].reset(Mix_LoadMUS((std::string(BRIXAR_DATA_DIR) + name).c_str()));
+    if (!Modules[slot]) Modules[slot].reset(LoadModule(slot, std::string(BRIXAR_DATA_DIR) + name));
     if (Modules[slot])
       printf(" done.\n");
     else
@@ -210,6 +272,7 @@ void FreeSounds()
   }
   pendingMusic.store(NoMusicPending);
   for (auto& module : Modules) module.reset();
+  for (ModuleMemory& memory : ModuleMemories) memory.Drop();
   DropLouderCopies();
   for (auto& sound : Sounds) sound.reset();
 }

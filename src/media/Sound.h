@@ -1,6 +1,10 @@
 // Sound effects and music.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 enum SoundId : int {
   SndElectric = 0,
   SndApplause = 1,
@@ -50,6 +54,12 @@ void UpdateMusic();
 
 // Mixer volume (0..128) of a volume setting (0..10, clamped): v * 12.8.
 int MixerVolume(int v);
+
+// The largest tracker module read (a damaged or hostile file may claim any size).
+constexpr long MostModuleBytes = 16 * 1024 * 1024;
+// Reads a whole module file in one piece into bytes; false (bytes empty)
+// when it is missing, unreadable, empty or larger than MostModuleBytes.
+bool ReadModuleFile(const std::string& path, std::vector<uint8_t>& bytes);
 // The game module PlayGameMusic(false) would start next (0 or 1).
 int NextGameModule();
 // True while a module is playing.

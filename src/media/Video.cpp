@@ -99,6 +99,18 @@ const char* YesNo(bool b) { return b ? "yes" : "no"; }
 
 void SetDefaultEnv(const char* name, const char* value) { setenv(name, value, 0); }
 
+// The switches of the software path (see PrepareVideoEnvironment).
+void SetSoftwarePathEnvironment()
+{
+  SetDefaultEnv("SDL12COMPAT_OPENGL_SCALING", "0");
+  SetDefaultEnv("SDL_RENDER_DRIVER", "software");
+  SetDefaultEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
+}
+
+// OpenGL was found to render in software (see OpenGlUnavailable).
+bool openGlSoftware = false;
+SDL_Surface* windowIcon = nullptr;
+
 void NoteDesktopSize()
 {
   if (desktopW > 0) return;
@@ -1177,7 +1189,10 @@ void LookUpSdl2()
   void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
   if (!library) return;
   Resolve(library, "SDL_GetWindowSurface", Sdl2.getWindowSurface);
-  Resolve(library, "SDL_UpdateWindowSurfaceRects", Sdl2.updateWindowSurfaceRects);
+  // A tool preloaded in front of the library (the benchmarks' present
+  // probe) is found first; without one the global scope has no such name.
+  Resolve(RTLD_DEFAULT, "SDL_UpdateWindowSurfaceRects", Sdl2.updateWindowSurfaceRects);
+  if (!Sdl2.updateWindowSurfaceRects) Resolve(library, "SDL_UpdateWindowSurfaceRects", Sdl2.updateWindowSurfaceRects);
   Resolve(library, "SDL_GetRenderer", Sdl2.getRenderer);
   Resolve(library, "SDL_GetRendererInfo", Sdl2.getRendererInfo);
   Resolve(library, "SDL_AddEventWatch", Sdl2.addEventWatch);
@@ -1315,11 +1330,7 @@ void PrepareVideoEnvironment()
   // surface (SDL tries a GL context there to see whether it is accelerated).
   // Our own presenter needs that default presentation, so it is left alone
   // in OpenGL mode.
-  if (!UseOpenGL) {
-    SetDefaultEnv("SDL12COMPAT_OPENGL_SCALING", "0");
-    SetDefaultEnv("SDL_RENDER_DRIVER", "software");
-    SetDefaultEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
-  }
+  if (!UseOpenGL) SetSoftwarePathEnvironment();
   // Scaled windows and full screen keep hard pixel edges (nearest, also at
   // a stretch that is no whole multiple, as our OpenGL presenter does); full
   // screen keeps the aspect (sdl12-compat letterboxes the picture).
@@ -1344,6 +1355,51 @@ SDL_Surface* OpenVideoMode(Uint32 flags)
 
 bool OpenGlActive() { return GlPresenter.IsOpen(); }
 
+bool OpenGlUnavailable() { return openGlSoftware; }
+
+void SetOpenGlUnavailable(bool unavailable) { openGlSoftware = unavailable; }
+
+bool PresentWaitedForRefresh() { return GlPresenter.IsOpen() && GlPresenter.swapWaited; }
+
+void SetWindowIconImage(SDL_Surface* icon)
+{
+  windowIcon = icon;
+  if (icon) SDL_WM_SetIcon(icon, nullptr);
+}
+
+namespace {
+
+// The OpenGL window has shown that the renderer is a software one. Its
+// context has loaded that renderer (a thread per core), and the window
+// surface of the software path would sit on a GL context too unless the
+// switches of the software path are in place before the video starts: so
+// the video starts again, with those switches (a user's own settings of
+// them still win).
+constexpr int VideoRestartAttempts = 30;
+
+void RestartVideoForSoftwarePath()
+{
+  DetachWindow();
+  if (Sdl2.watching && Sdl2.delEventWatch) Sdl2.delEventWatch(WatchWindow, nullptr);
+  Sdl2.watching = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SetSoftwarePathEnvironment();
+  // A display with no other client may be starting over just now (a virtual
+  // X server resets when its last client leaves, and refuses connections
+  // until it is done): try again for a while.
+  for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) < 0; ++attempt) {
+    if (attempt == VideoRestartAttempts) {
+      printf("Couldn't initialize SDL-video: %s\n", SDL_GetError());
+      exit(-2);
+    }
+    SDL_Delay(100);
+  }
+  if (windowIcon) SDL_WM_SetIcon(windowIcon, nullptr);
+  ChooseWindowScale();
+}
+
+}  // namespace
+
 void SetupVideo()
 {
   Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
@@ -1362,11 +1418,18 @@ void SetupVideo()
   ScreenSurface = nullptr;
   ChooseWindowScale();
 
-  if (UseOpenGL) {
+  if (UseOpenGL && !openGlSoftware) {
     if (DepthIndex < 0) DepthIndex = 4;
     DepthIndex %= VideoDepthCount;
     if (GlPresenter.Open(VideoDepths[DepthIndex], Fullscreen, desktopW, desktopH)) {
       ScreenSurface = GlPresenter.Frame();
+      if (IsSoftwareRenderer(GlPresenter.renderer.c_str())) {
+        printf("OpenGL renders in software here (%s); using the software path.\n", GlPresenter.renderer.c_str());
+        openGlSoftware = true;
+        GlPresenter.Close();
+        ScreenSurface = nullptr;
+        RestartVideoForSoftwarePath();
+      }
     } else {
       printf("OpenGL presentation unavailable (%s); using software drawing.\n", SDL_GetError());
     }

@@ -99,6 +99,17 @@ SDL_Surface* OpenVideoMode(Uint32 flags);
 
 // True while frames go through our OpenGL presenter.
 bool OpenGlActive();
+// True once OpenGL was found to render in software on this machine: the
+// game then stays on its own software path (asked for OpenGL or not) and
+// the options screen says OpenGL is not available here.
+bool OpenGlUnavailable();
+// Records that finding (SetupVideo does; tests set it themselves).
+void SetOpenGlUnavailable(bool unavailable);
+// True when the last frame's present waited for the screen's refresh (an
+// OpenGL swap with a swap interval of 1): that frame needs no clock pacing.
+bool PresentWaitedForRefresh();
+// The window icon, set now and again whenever the video is started afresh.
+void SetWindowIconImage(SDL_Surface* icon);
 // True while sprites are blended by the game's own loop (a 32-bit screen,
 // and a library found to blend exactly as that loop does).
 bool OwnDrawingActive();

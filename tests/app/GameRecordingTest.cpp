@@ -353,7 +353,7 @@ TEST(ReplayFileTest, DamagedCutShortAndForeignFilesAreRefusedSayingWhy)
          PutU32(b, Rules, ReplayRulesVersion + 1);
          Reseal(b);
        },
-       "it was made with rules version 2 and this game plays version 1"},
+       "it was made with rules version 3 and this game plays version 2"},
       {"another layout of the file",
        [](std::vector<uint8_t>& b) {
          PutU32(b, Format, 7);
@@ -379,7 +379,7 @@ TEST(ReplayFileTest, DamagedCutShortAndForeignFilesAreRefusedSayingWhy)
        },
        "it is damaged"},
   };
-  static_assert(ReplayRulesVersion == 1, "the case above names the versions");
+  static_assert(ReplayRulesVersion == 2, "the case above names the versions");
   {
     // The offsets this test writes at are the ones the file has.
     std::vector<uint8_t> b = good;

@@ -254,6 +254,30 @@ TEST_F(HostileFilesTest, EachDamagedPlayerFileIsRefusedAndTheOthersAreKept)
   }
 }
 
+// A level's save that cannot be written (here a folder holds its name, as a
+// full disk or a read-only folder would refuse it) is marked for the level
+// intro's notice, and the next save that works clears the mark.
+TEST_F(HostileFilesTest, ASaveThatCannotBeWrittenIsMarkedForTheLevelIntro)
+{
+  fs::remove(SavedGamePath());
+  fs::create_directories(SavedGamePath() + "/inside");
+  SeedGameRandom(5);
+  std::string out = Quietly([] {
+    ASSERT_TRUE(BrixarGame.NewGame(false));
+    BrixarGame.StartLevel(1, false);
+  });
+  EXPECT_TRUE(BrixarGame.saveFailed);
+  EXPECT_NE(out.find("error (21) - Is a directory: '" + SavedGamePath() + "'"), std::string::npos) << out;
+  // A resumed level writes nothing and shows no notice.
+  Quietly([] { BrixarGame.StartLevel(1, true); });
+  EXPECT_FALSE(BrixarGame.saveFailed);
+  fs::remove_all(SavedGamePath());
+  Quietly([] { BrixarGame.StartLevel(2, false); });
+  EXPECT_FALSE(BrixarGame.saveFailed);
+  EXPECT_TRUE(fs::is_regular_file(SavedGamePath()));
+  Bonuses.ClearBonuses(true);
+}
+
 // Gigabytes of empty records (zeros, as a disk error or a careless copy
 // leaves them) are walked only up to a bound, then the custom game plays the
 // internal layout: without the bound a level start took minutes.

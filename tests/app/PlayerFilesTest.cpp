@@ -125,7 +125,8 @@ TEST(ScrambleBytesTest, IsItsOwnInverseAndRestartsEveryBlock)
 TEST_F(PlayerFilesTest, FirstRunReportsBothFilesAndKeepsDefaults)
 {
   std::string out = Captured([] { LoadPlayerFiles(); });
-  EXPECT_EQ(out, "error (2) - No such file or directory\nerror (2) - No such file or directory\n");
+  EXPECT_EQ(out, "error (2) - No such file or directory: '" + SettingsFilePath() + "'\n" +
+                     "error (2) - No such file or directory: '" + ScoresFilePath() + "'\n");
   EXPECT_TRUE(fs::is_directory(UserDir));
   EXPECT_EQ(MusicVolume, 3);
   EXPECT_EQ(SoundVolume, 4);
@@ -204,7 +205,8 @@ TEST_F(PlayerFilesTest, UnreadableFilesReportAndKeepDefaults)
   fs::create_directories(UserDir + "config");
   fs::create_directories(UserDir + "scores");
   std::string out = Captured([] { LoadPlayerFiles(); });
-  EXPECT_EQ(out, "error (21) - Is a directory\nerror (21) - Is a directory\n");
+  EXPECT_EQ(out, "error (21) - Is a directory: '" + SettingsFilePath() + "'\n" +
+                     "error (21) - Is a directory: '" + ScoresFilePath() + "'\n");
   EXPECT_EQ(MusicVolume, 3);
   EXPECT_TRUE(AutoUseBonuses);
 }
@@ -622,7 +624,7 @@ TEST_F(PlayerFilesTest, FailedWritesKeepTheOldFileAndReportTheError)
   fs::create_directories(UserDir + "config.tmp-" + pid);
   WriteWholeFile(UserDir + "config", "old settings");
   std::string out = Captured([] { SavePlayerFiles(); });
-  EXPECT_EQ(out, "error (21) - Is a directory\n");
+  EXPECT_EQ(out, "error (21) - Is a directory: '" + SettingsFilePath() + "'\n");
   EXPECT_EQ(ReadWholeFile(UserDir + "config"), "old settings");
   EXPECT_EQ(fs::file_size(UserDir + "scores"), 1080u);
   fs::remove(UserDir + "config.tmp-" + pid);
@@ -632,7 +634,7 @@ TEST_F(PlayerFilesTest, FailedWritesKeepTheOldFileAndReportTheError)
   fs::create_directories(UserDir + "save/keep");
   SavedGame game;
   out = Captured([&] { EXPECT_FALSE(WriteSavedGame(UserDir + "save", game)); });
-  EXPECT_EQ(out, "error (21) - Is a directory\n");
+  EXPECT_EQ(out, "error (21) - Is a directory: '" + UserDir + "save'\n");
   EXPECT_TRUE(fs::exists(UserDir + "save/keep"));
   size_t names = 0;
   for (const auto& item : fs::directory_iterator(UserDir)) {
@@ -645,7 +647,8 @@ TEST_F(PlayerFilesTest, FailedWritesKeepTheOldFileAndReportTheError)
   UserDir = root + "plainfile/";
   WriteWholeFile(root + "plainfile", "x");
   out = Captured([] { SavePlayerFiles(); });
-  EXPECT_EQ(out, "error (20) - Not a directory\nerror (20) - Not a directory\n");
+  EXPECT_EQ(out, "error (20) - Not a directory: '" + SettingsFilePath() + "'\n" +
+                     "error (20) - Not a directory: '" + ScoresFilePath() + "'\n");
   EXPECT_EQ(ReadWholeFile(root + "plainfile"), "x");
 }
 

@@ -107,14 +107,28 @@ TEST_F(SafeWriteTest, StartUpRemovesOnlyTheTemporaryFilesOfDeadWriters)
   for (const Case& c : all) WriteWholeFile(UserDir + c.name, "x");
   // A folder of that name is not the writer's either.
   fs::create_directories(UserDir + "scores.tmp-" + own);
+  // Links planted at a dead writer's names go too (the link, never what it
+  // points to); one dangles, one points at a file outside the folder.
+  const std::string outside = MakeTempDir("safewrite-outside");
+  WriteWholeFile(outside + "theirs", "theirs");
+  const std::string links[] = {"config.tmp-" + dead, "replays/score-03.replay.tmp-" + dead, "scores.tmp-" + dead};
+  fs::remove(UserDir + links[0]);
+  fs::create_symlink(outside + "theirs", UserDir + links[0]);
+  fs::create_symlink(outside + "nothing", UserDir + links[1]);
+  fs::remove(UserDir + links[2]);
+  fs::create_symlink(outside, UserDir + links[2]);
 
   const std::string out = LoadQuietly();
   for (const Case& c : all) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(fs::exists(UserDir + c.name), !c.removed);
+    EXPECT_EQ(fs::exists(fs::symlink_status(UserDir + c.name)), !c.removed);
     EXPECT_EQ(out.find("Removed '" + UserDir + c.name + "'") != std::string::npos, c.removed);
   }
+  for (const std::string& link : links) EXPECT_FALSE(fs::exists(fs::symlink_status(UserDir + link))) << link;
+  EXPECT_EQ(ReadWholeFile(outside + "theirs"), "theirs");
+  EXPECT_TRUE(fs::is_directory(outside));
   EXPECT_TRUE(fs::is_directory(UserDir + "scores.tmp-" + own));
+  fs::remove_all(outside);
 }
 
 // ---------------------------------------------------------------- killed writers

@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "TestSupport.h"
 #include "app/Globals.h"
+#include "app/PlayerFiles.h"
 #include "app/Script.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -309,17 +314,45 @@ TEST(Screenshot, EveryDepthSavesTheSameColours)
   EXPECT_FALSE(SavePng(nullptr, dir + "none.png"));
 }
 
-TEST(Screenshot, NextFreeNumberInTheUserFolder)
+TEST(Screenshot, EachIsANewFileWithTheFirstFreeNumberAndNeverGoesThroughALink)
 {
-  std::string saved = UserDir;
+  const std::string savedDir = UserDir;
+  const bool savedWritable = PlayerFilesWritable;
   UserDir = MakeTempDir("shots");
-  EXPECT_EQ(NextScreenshotPath(), UserDir + "screenshot-000.png");
-  WriteWholeFile(UserDir + "screenshot-000.png", "x");
-  WriteWholeFile(UserDir + "screenshot-002.png", "x");
-  EXPECT_EQ(NextScreenshotPath(), UserDir + "screenshot-001.png") << "a gap is filled first";
-  WriteWholeFile(UserDir + "screenshot-001.png", "x");
-  EXPECT_EQ(NextScreenshotPath(), UserDir + "screenshot-003.png");
-  UserDir = saved;
+  const std::string outside = MakeTempDir("shots-outside");
+  PlayerFilesWritable = true;
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 32, 0, 0, 0, 0);
+  ASSERT_NE(s, nullptr);
+  std::string path;
+
+  EXPECT_EQ(SaveNewScreenshot(s, path), ScreenshotResult::Saved);
+  EXPECT_EQ(path, ScreenshotPath(0));
+  WriteWholeFile(ScreenshotPath(2), "x");
+  // 001 a dangling link, 003 a link to a file of someone else's: both are
+  // passed over, and neither end of a link is written.
+  ASSERT_EQ(symlink((outside + "planted.png").c_str(), ScreenshotPath(1).c_str()), 0);
+  WriteWholeFile(outside + "theirs", "theirs");
+  ASSERT_EQ(symlink((outside + "theirs").c_str(), ScreenshotPath(3).c_str()), 0);
+  EXPECT_EQ(SaveNewScreenshot(s, path), ScreenshotResult::Saved);
+  EXPECT_EQ(path, ScreenshotPath(4));
+  EXPECT_FALSE(fs::exists(outside + "planted.png"));
+  EXPECT_EQ(ReadWholeFile(outside + "theirs"), "theirs");
+  EXPECT_EQ(ReadWholeFile(ScreenshotPath(2)), "x");
+  int w = 0, h = 0;
+  EXPECT_EQ(ReadPngRgb(ScreenshotPath(4), w, h).size(), 24u);
+  // A gap is filled first.
+  fs::remove(ScreenshotPath(1));
+  EXPECT_EQ(SaveNewScreenshot(s, path), ScreenshotResult::Saved);
+  EXPECT_EQ(path, ScreenshotPath(1));
+
+  // A scripted run without --save-files writes nothing into the folder.
+  PlayerFilesWritable = false;
+  EXPECT_EQ(SaveNewScreenshot(s, path), ScreenshotResult::NotThisRun);
+  EXPECT_FALSE(fs::exists(ScreenshotPath(5)));
+
+  SDL_FreeSurface(s);
+  PlayerFilesWritable = savedWritable;
+  UserDir = savedDir;
 }
 
 }  // namespace

@@ -119,16 +119,6 @@ TEST(FrameTiming, FirstFrameMeasuresFromZeroAndFpsWaitsForAFullSecond)
   EXPECT_DOUBLE_EQ(clock.ActiveFrame(8500), 1000.0);
 }
 
-TEST(FrameTiming, SleepFillsTheSixtiethOfASecond)
-{
-  struct Case {
-    uint32_t start, now, sleep;
-  } cases[] = {{1000, 1000, 16}, {1000, 1005, 11}, {1000, 1015, 1},
-               {1000, 1016, 0},  {1000, 1040, 0},  {0xFFFFFFF0u, 0xFFFFFFF4u, 12}};
-  for (const Case& c : cases)
-    EXPECT_EQ(SleepAfterFrame(c.start, c.now), c.sleep) << c.start << " " << c.now;
-}
-
 // The screen transitions that need no drawing: the end of a game and the
 // editor's way back.
 class DispatchTest : public ::testing::Test {

@@ -91,8 +91,14 @@ expect end.txt Frame 73
 expect menu.txt Ticks 192
 [ -e "$WORK/never.txt" ] && fail "the run went on after the quit choice"
 
-# F12 saved the screen into the user folder.
-cp "$WORK/home/.brixar/screenshot-000.png" "$WORK/f12.png" 2>/dev/null || fail "F12 saved nothing"
+# Without --save-files F12 leaves the player's folder alone and says so;
+# with it, F12 saves the screen into the folder.
+[ -e "$WORK/home/.brixar/screenshot-000.png" ] && fail "F12 wrote into the player's folder"
+grep -qx "Screenshot not saved: this run leaves the player's files alone" "$WORK/out" || fail "F12: no line said why nothing was saved"
+printf '0 seed 1\n3 down left\n4 up left\n10 key f12\n11 keyup f12\n13 quit\n' >"$WORK/f12.txt"
+HOME=$WORK/saving timeout -k 5 60 "$GAME" --script "$WORK/f12.txt" -w --save-files >"$WORK/f12.out" 2>&1 ||
+  fail "the run with --save-files failed"
+cp "$WORK/saving/.brixar/screenshot-000.png" "$WORK/f12.png" 2>/dev/null || fail "F12 saved nothing"
 for shot in intro menu unfocused f12; do
   size=$(identify -format '%m %wx%h' "$WORK/$shot.png" 2>/dev/null)
   [ "$size" = "PNG 640x480" ] || fail "$shot.png: '$size'"

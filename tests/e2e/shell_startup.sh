@@ -69,8 +69,8 @@ grep -q "^Opening resource file" "$WORK/badscript.out" && fail "bad script: the 
 # First run: both player files are missing, which is reported, and written at exit.
 rc=$(run first "$GAME" --script "$WORK/quit.txt" -w --save-files)
 [ "$rc" = 0 ] || fail "first run: exit code $rc"
-errors=$(grep -c "^error (2) - No such file or directory$" "$WORK/first.out")
-[ "$errors" = 2 ] || fail "first run: $errors error lines, expected 2"
+errors=$(grep -c "^error (2) - No such file or directory: '$WORK/first/.brixar/\(config\|scores\)'$" "$WORK/first.out")
+[ "$errors" = 2 ] || fail "first run: $errors error lines naming the files, expected 2"
 config=$WORK/first/.brixar/config
 scores=$WORK/first/.brixar/scores
 [ "$(stat -c %s "$config" 2>/dev/null)" = 17 ] || fail "settings file not written"

@@ -55,7 +55,8 @@ bool IsShown(const std::string& statement, const std::string& text, bool gluedTo
       if (!formatted) return false;
     }
   }
-  if (statement.find("#include") != std::string::npos || statement.find("fopen(") != std::string::npos)
+  if (statement.find("#include") != std::string::npos || statement.find("fopen(") != std::string::npos ||
+      statement.find("fdopen(") != std::string::npos)
     return false;
   bool blank = false, letters = false, camel = false, pathLike = false;
   size_t run = 0, longestRun = 0;

@@ -46,6 +46,7 @@ protected:
     DrawSpriteHook = nullptr;
     MenuButtonSound = PlaySound;
     Images[ImgMainMenuIcons].reset();
+    SetOpenGlUnavailable(false);
     ResetSettingsToDefaults();
   }
 
@@ -264,3 +265,32 @@ TEST_F(OptionsScreenTest, ADamagedPendingDepthStillShowsAndStepsWithinTheList)
 }
 
 }  // namespace
+
+TEST_F(OptionsScreenTest, OpenGlIsNotOfferedWhereItRendersInSoftware)
+{
+  struct Case {
+    bool useOpenGl;  // the saved choice stays as it was
+  } const cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SetOpenGlUnavailable(true);
+    UseOpenGL = c.useOpenGl;
+    menu.OpenMenuScreen(OptionsScreen, false);
+    Look();
+    EXPECT_FALSE(ButtonDrawnAt(203, 100 + 50 * OpenGlRow)) << c.useOpenGl;
+    EXPECT_FALSE(ButtonDrawnAt(360, 100 + 50 * OpenGlRow)) << c.useOpenGl;
+    EXPECT_TRUE(ButtonDrawnAt(203, 100 + 50 * DepthRow)) << "the other rows keep their arrows";
+    // Where its arrows would be, a click changes nothing.
+    Click(LeftArrow, RowY(OpenGlRow));
+    Click(RightArrow, RowY(OpenGlRow));
+    EXPECT_EQ(menu.pendingOpenGL, c.useOpenGl);
+    EXPECT_FALSE(ApplyAndBackShown());
+    EXPECT_EQ(UseOpenGL, c.useOpenGl);
+  }
+  // Where OpenGL works the row is offered as before.
+  SetOpenGlUnavailable(false);
+  UseOpenGL = false;
+  menu.OpenMenuScreen(OptionsScreen, false);
+  Click(RightArrow, RowY(OpenGlRow));
+  EXPECT_TRUE(menu.pendingOpenGL);
+  EXPECT_TRUE(ApplyAndBackShown());
+}

@@ -373,3 +373,32 @@ TEST_F(MixedFrame, ExplosionsStartedTogetherSoundBiggerWithoutClipping)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModuleFile, IsReadWholeOrRefused)
+{
+  const ScratchDir dir("modules");
+  const std::string module = dir.path + "module.s3m";
+  std::string bytes(300000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+  WriteWholeFile(module, bytes);
+  WriteWholeFile(dir.path + "empty.s3m", "");
+  std::vector<uint8_t> read;
+  ASSERT_TRUE(ReadModuleFile(module, read));
+  EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
+
+  // Missing, empty, a folder, and a file larger than any module: refused,
+  // with nothing left over from an earlier read.
+  ASSERT_EQ(truncate(module.c_str(), MostModuleBytes + 1), 0);
+  for (const std::string& path : {dir.path + "missing.s3m", dir.path + "empty.s3m", dir.path, module}) {
+    read.assign(5, 1);
+    EXPECT_FALSE(ReadModuleFile(path, read)) << path;
+    EXPECT_TRUE(read.empty()) << path;
+  }
+  ASSERT_EQ(truncate(module.c_str(), MostModuleBytes), 0);
+  EXPECT_TRUE(ReadModuleFile(module, read));
+  EXPECT_EQ(read.size(), static_cast<size_t>(MostModuleBytes));
+}
+
+}  // namespace

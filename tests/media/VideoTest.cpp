@@ -477,4 +477,20 @@ TEST_F(OpenGlPresenter, QuadShowsTheFrameWithBars)
   }
 }
 
+TEST_F(OpenGlPresenter, SwapsThatDoNotWaitLeaveThePacingToTheClock)
+{
+  if (!presenter.Open(32, false, 0, 0)) GTEST_SKIP() << "no OpenGL context: " << SDL_GetError();
+  // The context names its renderer; this one has no screen to wait for,
+  // so even a granted swap interval does not pace the frames (its first
+  // swap, which sets up the driver's pipeline, takes long all the same).
+  EXPECT_FALSE(presenter.renderer.empty());
+  for (int i = 0; i < 5; ++i) {
+    presenter.Present();
+    EXPECT_FALSE(presenter.swapWaited) << i << " (interval granted: " << presenter.swapInterval << ")";
+  }
+  presenter.swapInterval = true;  // as if granted and ignored
+  presenter.Present();
+  EXPECT_FALSE(presenter.swapWaited);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #                      process in PIDS is ended and $WORK removed
 #   start_x GEOMETRY   an X server of that screen size; sets X_DISPLAY and X_PID
 #   stop_x             ends it
+#   stop_process PID   asks a process to end, and kills it after 5 s
 #   need_tools skip|fail TOOL...
 #                      every tool is on the PATH, or the script ends: with
 #                      "skipped" and success (an end-to-end run on a machine
@@ -44,4 +45,10 @@ need_tools() {
     echo "$tool is not installed"
     exit 1
   done
+}
+stop_process() {
+  kill "$1" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
 }
