@@ -41,14 +41,7 @@ cat >"$WORK/run.txt" <<SCRIPT
 $(new_game_clicks)
 23 autoplay on
 522 dump $WORK/game1-500.dump
-900 autoplay off
-902 key escape
-903 keyup escape
-905 mouse 230 285
-906 down left
-907 up left
-910 key escape
-911 keyup escape
+$(leave_game_at 900)
 915 key a
 916 keyup a
 917 key n
@@ -71,14 +64,7 @@ $(new_game_clicks)
 957 dump $WORK/game2-start.dump
 958 autoplay on
 1457 dump $WORK/game2-500.dump
-1900 autoplay off
-1902 key escape
-1903 keyup escape
-1905 mouse 230 285
-1906 down left
-1907 up left
-1910 key escape
-1911 keyup escape
+$(leave_game_at 1900)
 1915 key b
 1916 keyup b
 1917 key o
@@ -186,14 +172,7 @@ $(click_at 10 300 245 3)
 21 down left
 22 up left
 23 autoplay on
-500 autoplay off
-502 key escape
-503 keyup escape
-505 mouse 230 285
-506 down left
-507 up left
-510 key escape
-511 keyup escape
+$(leave_game_at 500)
 520 dump $WORK/continued.dump
 521 quit
 SCRIPT

@@ -45,14 +45,7 @@ scores_session() {  # scores_session SEED FILE
 0 seed $1
 $(new_game_clicks)
 23 autoplay on
-900 autoplay off
-902 key escape
-903 keyup escape
-905 mouse 230 285
-906 down left
-907 up left
-910 key escape
-911 keyup escape
+$(leave_game_at 900)
 915 key a
 916 keyup a
 917 key n

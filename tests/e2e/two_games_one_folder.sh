@@ -31,14 +31,7 @@ play() {  # play SEED NAME [HOLD_BEFORE_NAME_PIPE_1 PIPE_2]
 0 seed $1
 $(new_game_clicks)
 23 autoplay on
-600 autoplay off
-602 key escape
-603 keyup escape
-605 mouse 230 285
-606 down left
-607 up left
-610 key escape
-611 keyup escape
+$(leave_game_at 600)
 SCRIPT
   if [ $# -gt 2 ]; then
     echo "613 dump $3"

@@ -65,6 +65,18 @@ new_game_clicks() {
   click_at 10 300 245 3
   click_at 20 300 160
 }
+# leave_game_at FRAME: the demo pilot stops on FRAME, Escape opens the leave
+# dialog, its Yes ends the game and Escape closes the game-over screen (the
+# high-score table asks for a name from FRAME + 12 on when the score enters it).
+leave_game_at() {
+  local f=$1
+  echo "$f autoplay off"
+  echo "$((f + 2)) key escape"
+  echo "$((f + 3)) keyup escape"
+  click_at $((f + 5)) 230 285
+  echo "$((f + 10)) key escape"
+  echo "$((f + 11)) keyup escape"
+}
 
 # e2e_report MESSAGE [keep]: the closing line when every check held, and the
 # exit status (the count of failures). With "keep" a failed run says how many
