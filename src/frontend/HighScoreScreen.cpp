@@ -12,6 +12,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "media/MyString.h"
+#include "media/Sound.h"
 
 bool nameCursorOn = true;
 uint32_t nameCursorToggleTime = 0;
@@ -25,6 +26,11 @@ constexpr int ConfirmIcon = 6;
 constexpr int FirstRowY = 150;
 constexpr int RowHeight = 20;
 constexpr uint32_t RefusalShownMs = 4000;
+// The headline of a new entry flashes this long (on, then off, in turn), then stays.
+constexpr uint32_t CelebrationFlashMs = 2400;
+constexpr uint32_t FlashPeriodMs = 300;
+constexpr uint32_t FlashOffMs = 100;
+constexpr int CelebrationY = 44;
 
 // One name field holds its zero terminator too.
 constexpr size_t MaxNameLength = sizeof(HighScoreEntry::name) - 1;
@@ -111,6 +117,25 @@ void CMainMenu::HighScoreFrame()
 {
   // An entry outside the table cannot be named; the table is then only shown.
   if (nameEntryActive && (NewEntryIndex < 0 || NewEntryIndex >= HighScoreCount)) nameEntryActive = false;
+
+  // The first frame of a name entry starts its celebration: the applause and
+  // the headline with the entry's rank.
+  if (!nameEntryActive) {
+    celebrating = false;
+  } else {
+    const uint32_t now = GetTicks();
+    if (!celebrating) {
+      celebrating = true;
+      celebrationStart = now;
+      PlaySound(SndApplause, 0);
+    }
+    const uint32_t age = ElapsedMs(celebrationStart, now);
+    if (age >= CelebrationFlashMs || age % FlashPeriodMs < FlashPeriodMs - FlashOffMs) {
+      char headline[48];
+      std::snprintf(headline, sizeof headline, "NEW HIGH SCORE - RANK %d", NewEntryIndex + 1);
+      FontBig.DrawText(0, CelebrationY, headline, AlignCentre);
+    }
+  }
 
   FontBig.DrawText(20, 110, "BEST PLAYERS", AlignLeft);
   FontBig.DrawText(100, 110, "SCORE", AlignRight);

@@ -36,6 +36,10 @@ public:
   bool returnToGame = false;
   std::string nameBuffer;
   bool nameEntryActive = false;
+  // A score that entered the table is celebrated while its name is typed:
+  // since when (clock ms), and whether the celebration has begun.
+  bool celebrating = false;
+  uint32_t celebrationStart = 0;
   int pendingDepthIndex = 0;
   bool pendingFullscreen = false;
   bool pendingOpenGL = false;

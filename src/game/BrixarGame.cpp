@@ -19,6 +19,7 @@
 #include "objects/Bonus.h"
 #include "objects/Bullet.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 
 int kamikazeCountdown = 30;
 bool patternsPending = true;
@@ -31,7 +32,6 @@ constexpr int PauseKey = 112;     // P
 constexpr int PauseBreakKey = 19;  // the keyboard's own Pause key
 constexpr uint32_t ComboGapMs = 300;
 constexpr int LongestNonComboRun = 5;  // a combo needs more hits than this
-constexpr int CannonLevelBallLimit = 5;
 constexpr int WreckageSeconds = 180;
 constexpr int BonusLevelReward = 3000;
 
@@ -273,6 +273,7 @@ void CBrixarGame::ResetLevelState()
 
   Bonuses.ClearBonuses(false);
   Explosions.ClearExplosions();
+  ScorePopups.ClearPopups();
   Bullets.ClearShots();
   Monsters.ClearMonsters();
   Balls.ClearBalls();
@@ -330,6 +331,7 @@ bool CBrixarGame::GameTick()
   }
 
   Explosions.DrawExplosions(false);
+  ScorePopups.DrawPopups(GetTicks());
   Messages.DrawMessages();
 
   bool escape = KeyPressed(EscapeKey);
@@ -490,14 +492,20 @@ void CBrixarGame::UpdateNormalLevel()
       Bonuses.PushBonus(caught);
   }
 
-  if (Monsters.MonstersHitPaddle(rx, ry, PaddleWidth, ph)) AddScore(15);
+  if (Monsters.MonstersHitPaddle(rx, ry, PaddleWidth, ph)) {
+    AddScore(15);
+    ScorePopups.SpawnPopup(Monsters.lastDestroyedX, Monsters.lastDestroyedY, 15, GetTicks());
+  }
   CannonShotsHitPaddle();
 
   Rect16 rect;
   int32_t cursor = 0;
   Bullets.NextShot(rect, cursor, true);
   while (Bullets.NextShot(rect, cursor, false)) {
-    if (Monsters.MonstersHitRect(rect.x, rect.y, rect.w, rect.h, true)) AddScore(25);
+    if (Monsters.MonstersHitRect(rect.x, rect.y, rect.w, rect.h, true)) {
+      AddScore(25);
+      ScorePopups.SpawnPopup(Monsters.lastDestroyedX, Monsters.lastDestroyedY, 25, GetTicks());
+    }
     CannonShotsHitRect(rect.x, rect.y, rect.w, rect.h);
   }
 

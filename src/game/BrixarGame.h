@@ -28,6 +28,8 @@ constexpr int PaddleHomeX = 584;
 constexpr int ForceFieldX = 614;
 constexpr int LossLineX = 640;
 constexpr int PointsPerLife = 5000;
+// The cannon level ends when this many balls are lost.
+constexpr int CannonLevelBallLimit = 5;
 
 class CBrixarGame {
 public:
@@ -57,7 +59,8 @@ public:
 
   // ---- brick field
   void HitBrick(int index, bool force);
-  void DamageBrick(int index, int newKind, bool force);
+  // points: what the hit scored, shown rising from the brick if it goes.
+  void DamageBrick(int index, int newKind, bool force, int points = 0);
   void BlastBrick(int index);
   void WeakenBricks();
   void UpdateBricks();
@@ -88,6 +91,9 @@ public:
   // The small animations of the frame (lights, readouts), over either picture.
   void DrawFrameAnimations();
   void DrawHud();
+  // The window of what is left to destroy: "BRICKS LEFT 37", "CANNONS 4
+  // BALLS 3", "SECONDS LEFT 161".
+  void DrawLeftCount();
 
   // ---- phases and dialogs
   void PauseGame();

@@ -62,6 +62,10 @@ public:
 
   int kamikazeChannel = -1;
   bool forceFieldOn = false;  // the force field as the latest UpdateMonsters saw it
+  // Where the last monster the player destroyed was (its centre, a little
+  // raised): its points rise from there.
+  int32_t lastDestroyedX = 0;
+  int32_t lastDestroyedY = 0;
   std::vector<Monster> wreckage;
   std::vector<Monster> monsters;
 

@@ -12,6 +12,7 @@
 #include "monsters/Monster.h"
 #include "objects/Ball.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 
 class MonsterFixture : public ::testing::Test {
 protected:

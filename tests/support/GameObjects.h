@@ -1,7 +1,7 @@
 // The game's shared objects as a test of play starts from them: a plain
 // level of a fresh game (no points, 3 lives), the paddle at home, unarmed and
 // free, no power-up or paddle effect running, and no brick, ball, shot,
-// capsule, explosion or message left over from the test before. A fixture
+// capsule, explosion, score pop-up or message left over from the test before. A fixture
 // calls it in SetUp (and TearDown) and then sets what its own cases need.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "objects/Bonus.h"
 #include "objects/Bullet.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 
 inline void ResetGameObjects()
 {
@@ -39,5 +40,6 @@ inline void ResetGameObjects()
   Bullets.ClearShots();
   Bonuses.ClearBonuses(true);
   Explosions.ClearExplosions();
+  ScorePopups.ClearPopups();
   Messages.ClearMessages();
 }
