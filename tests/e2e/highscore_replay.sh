@@ -52,12 +52,8 @@ $(leave_game_at 900)
 922 key return
 923 keyup return
 930 dump $WORK/game1.dump
-935 mouse 300 440
-936 down left
-937 up left
-945 mouse 300 245
-946 down left
-947 up left
+$(click_at 935 300 440)
+$(click_at 945 300 245)
 955 mouse 300 160
 956 down left
 957 up left

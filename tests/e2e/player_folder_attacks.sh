@@ -54,12 +54,8 @@ $(leave_game_at 900)
 923 keyup return
 926 key f12
 927 keyup f12
-935 mouse 300 440
-936 down left
-937 up left
-945 mouse 300 245
-946 down left
-947 up left
+$(click_at 935 300 440)
+$(click_at 945 300 245)
 955 mouse 300 252
 956 down left
 957 up left

@@ -56,15 +56,9 @@ protected:
   // The other game tests find the shared objects as a fresh program has them.
   void TearDown() override
   {
-    BrixarGame.bricks.clear();
+    ResetGameObjects();
     BrixarGame.cannonShots.clear();
     BrixarGame.phase = -1;
-    Balls.ClearBalls();
-    Bullets.ClearShots();
-    Bonuses.ClearBonuses(true);
-    Explosions.ClearExplosions();
-    ScorePopups.ClearPopups();
-    Messages.ClearMessages();
     FrameScale = 1.0;
     BrickClocks = {};
   }

@@ -1,8 +1,9 @@
-// The game's shared objects as a test of play starts from them: a plain
-// level of a fresh game (no points, 3 lives), the paddle at home, unarmed and
-// free, no power-up or paddle effect running, and no brick, ball, shot,
-// capsule, explosion, score pop-up or message left over from the test before. A fixture
-// calls it in SetUp (and TearDown) and then sets what its own cases need.
+// The game's shared objects as a test of play starts from them, and as a
+// fresh program has them: a plain level of a fresh game (no points, 3 lives),
+// the paddle at home, unarmed and free, no power-up or paddle effect running,
+// and no brick, ball, shot, capsule, explosion, score pop-up or message left
+// over from the test before. A fixture calls it in SetUp (and TearDown) and
+// then sets what its own cases need.
 #pragma once
 
 #include "game/BrixarGame.h"
