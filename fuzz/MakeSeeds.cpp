@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "FuzzCommon.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -27,6 +26,7 @@
 #include "media/ResourcePack.h"
 #include "media/Video.h"
 #include "objects/Bonus.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 

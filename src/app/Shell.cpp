@@ -11,7 +11,6 @@
 
 #include "app/FramePacer.h"
 #include "app/GameRandom.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
 #include "app/Input.h"
@@ -31,6 +30,7 @@
 #include "media/Sound.h"
 #include "media/Video.h"
 #include "objects/Bonus.h"
+#include "replay/GameRecording.h"
 
 #ifndef BRIXAR_DATA_DIR
 #define BRIXAR_DATA_DIR ""
@@ -518,6 +518,8 @@ int RunShell(int argc, char** argv)
   CatchHangUp();
   LoadPlayerFiles();
   InstallInputHooks();
+  InstallMenuHooks();
+  InstallReplayHooks();
   AddDumpProvider(GameDumpLines);
   AddDumpProvider(OptionsDumpLines);
   AddDumpProvider(MenuDumpLines);

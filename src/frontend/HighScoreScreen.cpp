@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/GameRecording.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -16,6 +15,8 @@
 
 bool nameCursorOn = true;
 uint32_t nameCursorToggleTime = 0;
+
+TableReplayHooks TableReplayHookTable;
 
 namespace {
 
@@ -88,7 +89,7 @@ void NameEntryFrame(CMainMenu& menu, HighScoreEntry& entry, int y)
     if (!menu.nameBuffer.empty()) {
       StoreName(entry, menu.nameBuffer);
       menu.nameBuffer = FieldText(entry);
-      GameRecorder.Rename(NewEntryIndex, entry.name);
+      if (TableReplayHookTable.rename) TableReplayHookTable.rename(NewEntryIndex, entry.name);
     } else {
       // The entry is already "Anonymous"; the next name entry offers it.
       menu.nameBuffer = "Anonymous";
@@ -147,7 +148,7 @@ void CMainMenu::HighScoreFrame()
   if (!nameEntryActive && MouseX >= 20 && MouseX < 620 && MouseY >= FirstRowY &&
       MouseY < FirstRowY + RowHeight * HighScoreCount) {
     watchRow = (MouseY - FirstRowY) / RowHeight;
-    if (!ReplayPlayer.EntryHasReplay(watchRow)) watchRow = -1;
+    if (!TableReplayHookTable.entryHasReplay || !TableReplayHookTable.entryHasReplay(watchRow)) watchRow = -1;
   }
 
   for (int i = 0; i < HighScoreCount; ++i) {
@@ -170,14 +171,16 @@ void CMainMenu::HighScoreFrame()
 
   if (nameEntryActive) return;
 
-  const bool refused = !ReplayPlayer.refusal.empty() && ElapsedMs(ReplayPlayer.refusalTime, GetTicks()) < RefusalShownMs;
+  uint32_t refusalTime = 0;
+  const std::string refusal = TableReplayHookTable.refusal ? TableReplayHookTable.refusal(refusalTime) : std::string();
+  const bool refused = !refusal.empty() && ElapsedMs(refusalTime, GetTicks()) < RefusalShownMs;
   if (refused)
-    FontSmall.DrawText(0, 400, ReplayPlayer.refusal.c_str(), AlignCentre);
+    FontSmall.DrawText(0, 400, refusal.c_str(), AlignCentre);
   else if (watchRow >= 0)
     FontSmall.DrawText(0, 400, "Click to watch this game again", AlignCentre);
   if (watchRow >= 0 && LeftButton) {
     LeftButton = false;
-    ReplayPlayer.Request(watchRow);
+    if (TableReplayHookTable.request) TableReplayHookTable.request(watchRow);
   }
 
   if (MenuButton(258, 430, ConfirmIcon) && LeftButton) {

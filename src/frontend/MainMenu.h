@@ -67,6 +67,21 @@ extern uint32_t nameCursorToggleTime;
 // is being typed, -1 when none).
 void MenuDumpLines(std::string& out);
 
+// Puts the menus behind the platform's hooks: inserting a score opens the
+// high-score screen and its name entry, and the summary names the screen.
+void InstallMenuHooks();
+
+// What the high-score screen reaches in the replay module above it, filled
+// in by that module; with the hooks empty no entry has a game to watch.
+struct TableReplayHooks {
+  void (*rename)(int entry, const char* name) = nullptr;  // the new entry's name was typed
+  bool (*entryHasReplay)(int entry) = nullptr;
+  void (*request)(int entry) = nullptr;  // play the entry's game back
+  // Why the last request was refused (empty when it was not), and when.
+  std::string (*refusal)(uint32_t& time) = nullptr;
+};
+extern TableReplayHooks TableReplayHookTable;
+
 // The options screen's pending video values and the help page shown, as
 // lines of the state summary.
 void OptionsDumpLines(std::string& out);

@@ -510,3 +510,19 @@ void CBrixarGame::CannonShotsHitBall(int ballIndex)
     AddScore(15);
   }
 }
+
+void BrickFieldClocks::SaveCarried(BrickClocksCarried& carried, uint32_t now) const
+{
+  const uint32_t clocks[7] = {bombTick, flashTick, moveTick, cannonTick, animationTick, shotFrameTick, lastDropTime};
+  for (int i = 0; i < 7; ++i) carried.brickClockAges[i] = now - clocks[i];
+  carried.animationFrame = animationFrame;
+  carried.animationForward = animationForward;
+}
+
+void BrickFieldClocks::RestoreCarried(const BrickClocksCarried& carried, uint32_t ticks)
+{
+  uint32_t* clocks[7] = {&bombTick, &flashTick, &moveTick, &cannonTick, &animationTick, &shotFrameTick, &lastDropTime};
+  for (int i = 0; i < 7; ++i) *clocks[i] = ticks - carried.brickClockAges[i];
+  animationFrame = carried.animationFrame;
+  animationForward = carried.animationForward;
+}

@@ -667,3 +667,47 @@ void GameDumpLines(std::string& out)
   n("MessageCount", Messages.MessageCount());
   n("HintQueue", TutorialHintTable.HintQueueSize());
 }
+
+void CBrixarGame::SaveCarried(GameCarried& carried, uint32_t now) const
+{
+  carried.kamikazeCountdown = kamikazeCountdown;
+  carried.secondTickAge = now - secondTickTime;
+  carried.statsLevel = statsLevel;
+  carried.levelKind = levelKind;
+  carried.levelTimer = levelTimer;
+  carried.levelScore = levelScore;
+  carried.monstersDestroyed = monstersDestroyed;
+  carried.bonusesCollected = bonusesCollected;
+  carried.bricksDestroyed = bricksDestroyed;
+  carried.ballsLost = ballsLost;
+  carried.comboCount = comboCount;
+  carried.score = score;
+  carried.level = level;
+  carried.lives = lives;
+  carried.pointsToNextLife = pointsToNextLife;
+  carried.laserStopX = laserStopX;
+  carried.customLevels = customLevels;
+  carried.banner = banner;
+}
+
+void CBrixarGame::RestoreCarried(const GameCarried& carried, uint32_t ticks)
+{
+  kamikazeCountdown = carried.kamikazeCountdown;
+  secondTickTime = ticks - carried.secondTickAge;
+  statsLevel = carried.statsLevel;
+  levelKind = carried.levelKind;
+  levelTimer = carried.levelTimer;
+  levelScore = carried.levelScore;
+  monstersDestroyed = carried.monstersDestroyed;
+  bonusesCollected = carried.bonusesCollected;
+  bricksDestroyed = carried.bricksDestroyed;
+  ballsLost = carried.ballsLost;
+  comboCount = carried.comboCount;
+  score = carried.score;
+  level = carried.level;
+  lives = carried.lives;
+  pointsToNextLife = carried.pointsToNextLife;
+  laserStopX = carried.laserStopX;
+  customLevels = carried.customLevels;
+  banner = carried.banner;
+}

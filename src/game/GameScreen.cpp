@@ -1,7 +1,6 @@
 // The level's background picture with its small animations, and the HUD over it.
 #include <cstdio>
 
-#include "app/GameRecording.h"
 #include "app/Platform.h"
 #include "app/Timer.h"
 #include "game/BrixarGame.h"
@@ -10,6 +9,8 @@
 #include "media/Video.h"
 #include "objects/Ball.h"
 #include "objects/Bonus.h"
+
+std::string ReplayMarkText;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "frontend/MainMenu.h"
 #include "game/BrixarGame.h"
 #include "levels/LevelEditor.h"
+#include "replay/GameRecording.h"
 
 namespace {
 
@@ -125,6 +126,9 @@ class DispatchTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     StartWithNothingHeld();
     MainMenu.screen = TopMenu;
     MainMenu.nameEntryActive = false;

@@ -18,13 +18,14 @@
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
-#include "app/Timer.h"
 #include "app/PlayerFiles.h"
+#include "app/Timer.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "media/MyString.h"
 #include "media/SinusString.h"
 #include "media/Sound.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,9 @@ class HighScoreTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     root = MakeTempDir("scores");
     UserDir = root + ".brixar/";
     Reset();

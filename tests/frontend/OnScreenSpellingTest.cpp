@@ -242,7 +242,9 @@ std::vector<ScreenText> AllScreenTexts()
   // These read, write, parse and log, and draw nothing: the script language,
   // the recordings, the player's files, the pack and the video setup.
   const std::set<std::string> drawNothing = {
-      "src/app/Script.cpp", "src/app/GameRecording.cpp", "src/app/PlayerFiles.cpp",
+      "src/app/Script.cpp", "src/app/PlayerFiles.cpp", "src/replay/GameRecording.cpp",
+      "src/replay/GameRecorder.cpp", "src/replay/ReplayFile.cpp", "src/replay/ReplayInput.cpp",
+      "src/replay/ReplayPlayer.cpp", "src/replay/ReplayStart.cpp",
       "src/media/ResourcePack.cpp", "src/media/Video.cpp", "src/media/GlPresenter.cpp"};
   std::vector<fs::path> files;
   for (const char* folder : {"src", "tools/assetgen/art_ui"})
