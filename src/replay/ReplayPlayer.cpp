@@ -392,8 +392,8 @@ void CReplayPlayer::DrivePilot()
   // The pilot's input goes the way a replay's does, after the viewer's was read.
   const PilotAction action = DemoPilot.Decide(ScreenState == Game && AppActive);
   if (action.dx != 0 || action.dy != 0)
-    PushMotion(std::clamp(MouseX + action.dx, 0, 639), std::clamp(MouseY + action.dy, 0, 479),
-               std::clamp(action.dx, -32768, 32767), std::clamp(action.dy, -32768, 32767));
+    PushScriptedEvent(MotionEvent(std::clamp(MouseX + action.dx, 0, 639), std::clamp(MouseY + action.dy, 0, 479),
+                                  std::clamp(action.dx, -32768, 32767), std::clamp(action.dy, -32768, 32767)));
   if (action.releaseLeft) PushButtonEvent(SDL_BUTTON_LEFT, false);
   if (action.releaseRight) PushButtonEvent(SDL_BUTTON_RIGHT, false);
   if (action.pressLeft) PushButtonEvent(SDL_BUTTON_LEFT, true);
