@@ -150,7 +150,17 @@ run() {
   sleep 1
   local from to
   from=$("$WORK/mono")
-  sleep "$SECONDS_RUN"
+  # Our top menu left alone for 30 s plays a demo: a pointer nudge every 20 s
+  # keeps it the idle menu.
+  local left=$SECONDS_RUN part
+  while [ "$left" -gt 0 ]; do
+    part=$((left < 20 ? left : 20))
+    sleep "$part"
+    left=$((left - part))
+    if [ "$kind" = ours ] && [ "$left" -gt 0 ]; then
+      DISPLAY=$X_DISPLAY xdotool mousemove --window "$window" 101 100 mousemove --window "$window" 100 100
+    fi
+  done
   to=$("$WORK/mono")
   stop_process "$pid"
   analyse "$label" "$times" "$from" "$to" >>"$WORK/table"

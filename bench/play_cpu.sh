@@ -35,9 +35,7 @@ play() {
       mousedown 1 sleep 0.15 mouseup 1
     sleep 0.5
   }
-  click 100 100  # the intro
-  click 300 245  # new game
-  click 300 160  # start
+  click 100 100  # the intro; --autoplay then starts its game by itself
   sleep 3
   local pid hz a b t0 t1
   pid=$(pgrep -P "$game_pid" -x brixar || echo "$game_pid")
