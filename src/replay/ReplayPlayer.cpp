@@ -336,7 +336,11 @@ void CReplayPlayer::ReadViewerInput()
         if (demo && StickPushed(e.jaxis.value)) leaving = true;
         break;
       case SDL_ACTIVEEVENT:
-        if (!e.active.gain && (e.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE))) viewerActive = false;
+        if (!e.active.gain && (e.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE))) {
+          viewerActive = false;
+          // A player who turns to another window is back at the menu later.
+          if (demo) leaving = true;
+        }
         if (e.active.gain && (e.active.state & (SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS))) viewerActive = true;
         break;
       case SDL_QUIT:

@@ -89,7 +89,8 @@ run game "$TABLE" "$WORK/game.txt"
 ls "$TABLE/.brixar/replays/"* >/dev/null 2>&1 || fail "the game left no replay for the table"
 folder_sums "$TABLE" >"$WORK/table-before.sums"
 # The replayed game took some 600 frames: the first demo from frame 1876 is
-# over by 2700 and the menu's idle time counts again from there.
+# over by 2700 and the menu's idle time counts again from there; a key ends
+# the second, the focus going to another window the third.
 cat >"$WORK/table.txt" <<SCRIPT
 0 seed 9
 $(skip_intro)
@@ -99,13 +100,19 @@ $(skip_intro)
 4651 key space
 4652 keyup space
 4655 dump $WORK/table-key.dump
-4660 quit
+6600 dump $WORK/table-third.dump
+6601 active 0 2
+6603 dump $WORK/table-focus.dump
+6604 active 1 2
+6610 quit
 SCRIPT
 run table "$TABLE" "$WORK/table.txt"
 expect_where table-1880.dump "2 0" "the replay demo"
 expect_where table-ended.dump "1 0" "after the replay demo played to its end"
 expect_where table-again.dump "2 0" "the second replay demo"
 expect_where table-key.dump "1 0" "after the key"
+expect_where table-third.dump "2 0" "the third replay demo"
+expect_where table-focus.dump "1 0" "after the focus went to another window"
 grep -q '^Playing the replay of a: ' "$WORK/table.out" || fail "the demo was not the table's replay"
 grep -q '^Replay played to its end: ' "$WORK/table.out" || fail "the replay demo did not play as recorded"
 grep -q '^Demo: the pilot' "$WORK/table.out" && fail "the pilot played though the table has a replay"
