@@ -100,6 +100,10 @@ struct ReplayStart {
   bool joystickPresent = false;
   int32_t axes[2] = {0, 0};
   std::vector<uint16_t> keysHeld;
+
+  // The mouse sensitivity the game was played with (percent). Written after
+  // the input only when it is not 100, so replays made without it read as 100.
+  int32_t sensitivity = 100;
 };
 
 // Takes the start state from the running program.

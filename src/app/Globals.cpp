@@ -15,6 +15,11 @@ bool ShowFps = false;
 bool TutorialHints = true;
 bool AutoUseBonuses = true;
 
+int32_t MouseSensitivity = 100;
+int32_t GameSensitivity = 100;
+int32_t WindowScaleChoice = 0;
+bool SoundMuted = false;
+
 bool AudioAvailable = true;
 bool JoystickPresent = false;
 
