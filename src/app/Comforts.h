@@ -42,7 +42,8 @@ void ApplyComforts(const Comforts& comforts);
 // leaves the defaults too.
 void LoadComforts();
 // Writes the file safely when the player's files are written in this run;
-// false when it was not written.
+// false when it was not written. Each change is written as it is made (the
+// page, the M key), so the end of a run has nothing more to write here.
 bool SaveComforts();
 
 // The sensitivity one step up or down, kept within its range.

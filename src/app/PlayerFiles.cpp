@@ -255,7 +255,6 @@ void SavePlayerFiles()
   uint8_t settings[SettingsFileSize];
   EncodeSettings(settings);
   WriteFileSafely(SettingsFilePath(), settings, sizeof settings);
-  SaveComforts();
 
   // Merged with what other games wrote meanwhile, under the folder's lock.
   ScoresNotSaved = !SaveHighScores();
