@@ -18,7 +18,6 @@
 
 #include "FuzzCommon.h"
 #include "app/Comforts.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -28,6 +27,7 @@
 #include "media/ResourcePack.h"
 #include "media/Video.h"
 #include "objects/Bonus.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 

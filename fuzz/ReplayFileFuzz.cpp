@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzCommon.h"
-#include "app/GameRecording.h"
+#include "replay/GameRecording.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Records the committed replay again, after a change of the rules that bumped
-# ReplayRulesVersion (src/app/GameRecording.h):
+# ReplayRulesVersion (src/replay/ReplayFile.h):
 #
 #   bash scripts/record-replay.sh [BUILD_DIR]
 #

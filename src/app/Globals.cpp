@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/GameRandom.h"
+
 const char* const VersionText = "1.3.1.2";
 
 int ScreenState = Intro;
@@ -68,4 +70,22 @@ int WholeDegrees(double angle)
   if (!(t > -2.0e9 && t < 2.0e9)) return 0;
   int a = static_cast<int>(t) % 360;
   return a < 0 ? a + 360 : a;
+}
+
+void SaveCarried(SettingsCarried& carried)
+{
+  carried.randomState = GameRandomState;
+  carried.frameScale = FrameScale;
+  carried.autoUseBonuses = AutoUseBonuses;
+  carried.tutorialHints = TutorialHints;
+  carried.sensitivity = GameSensitivity;
+}
+
+void RestoreCarried(const SettingsCarried& carried)
+{
+  GameRandomState = carried.randomState;
+  FrameScale = carried.frameScale;
+  AutoUseBonuses = carried.autoUseBonuses;
+  TutorialHints = carried.tutorialHints;
+  GameSensitivity = carried.sensitivity;
 }

@@ -54,6 +54,20 @@ extern std::string ProgramPath;
 // Time step of the current frame in units of 6 ms.
 extern double FrameScale;
 
+// What a run carries from one game to the next of the random generator and
+// the settings the game reads (a recorded game starts from it).
+struct SettingsCarried {
+  uint32_t randomState = 0;
+  double frameScale = 1.0;
+  bool autoUseBonuses = true;
+  bool tutorialHints = true;
+  // GameSensitivity. A replay writes it after its input, and only when it is
+  // not 100, so replays made before it existed read as 100.
+  int32_t sensitivity = 100;
+};
+void SaveCarried(SettingsCarried& carried);
+void RestoreCarried(const SettingsCarried& carried);
+
 extern double SinTable[360];
 extern double CosTable[360];
 void FillTrigTables();

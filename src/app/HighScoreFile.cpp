@@ -13,8 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/GameRecording.h"
+#include "app/Checksum.h"
 #include "app/Globals.h"
+#include "app/ReplayHooks.h"
 
 namespace {
 
@@ -153,16 +154,18 @@ void AdoptRankReplays(const HighScoreEntry table[HighScoreCount])
     int rank = 0;
     if (!IsRankReplayName(name, rank)) continue;
     const std::string path = UserDir + "replays/" + name;
-    ReplayFile replay;
-    std::string why;
+    int32_t score = 0, level = 0;
+    std::string player;
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !ReadReplayFile(path, replay, why)) continue;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !ReplayHookTable.readOutcome ||
+        !ReplayHookTable.readOutcome(path, score, level, player))
+      continue;
     int best = -1, bestRank = 0;
     for (int i = 0; i < HighScoreCount; ++i) {
       const HighScoreEntry& row = table[i];
-      if (row.score != replay.score || row.level != replay.level || ::lstat(TableReplayPath(table, i).c_str(), &info) == 0)
+      if (row.score != score || row.level != level || ::lstat(TableReplayPath(table, i).c_str(), &info) == 0)
         continue;
-      const int fit = i == rank - 1 ? 3 : replay.name == std::string(row.name, NameLength(row)) ? 2 : 1;
+      const int fit = i == rank - 1 ? 3 : player == std::string(row.name, NameLength(row)) ? 2 : 1;
       if (fit > bestRank) {
         best = i;
         bestRank = fit;
@@ -307,7 +310,7 @@ bool SaveHighScores()
 
   // The finished game's replay goes first: a table on the disk never names a
   // game that is not there.
-  GameRecorder.WriteKeptReplay(merged);
+  if (ReplayHookTable.writeKeptReplay) ReplayHookTable.writeKeptReplay(merged);
 
   uint8_t bytes[HighScoreFileSize];
   std::memcpy(bytes, merged, sizeof bytes);
@@ -327,7 +330,7 @@ bool SaveHighScores()
   std::memcpy(HighScoreTable, merged, sizeof merged);
   std::memcpy(tableOnDisk, merged, sizeof merged);
   RemoveOrphanReplays(merged);
-  ReplayPlayer.ReplayFilesChanged();
+  if (ReplayHookTable.replayFilesChanged) ReplayHookTable.replayFilesChanged();
   return true;
 }
 

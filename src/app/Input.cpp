@@ -378,3 +378,30 @@ void SetMenuPointer(bool on)
   }
   pointerMode = on;
 }
+
+void SaveCarried(InputCarried& carried)
+{
+  carried.mouseX = MouseX;
+  carried.mouseY = MouseY;
+  carried.leftButton = LeftButton;
+  carried.rightButton = RightButton;
+  carried.joystickPresent = JoystickPresent;
+  carried.keysHeld.clear();
+  int count = 0;
+  const uint8_t* keys = GetKeyState(&count);
+  for (int key = 1; keys && key < count && key < SDLK_LAST; ++key)
+    if (keys[key]) carried.keysHeld.push_back(static_cast<uint16_t>(key));
+}
+
+void RestoreCarried(const InputCarried& carried)
+{
+  SettleInput();
+  MouseX = carried.mouseX;
+  MouseY = carried.mouseY;
+  LeftButton = carried.leftButton;
+  RightButton = carried.rightButton;
+  JoystickPresent = carried.joystickPresent;
+  for (int axis = 0; axis < 2; ++axis) SetKeptAxis(axis, carried.axes[axis]);
+  for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
+  for (uint16_t key : carried.keysHeld) SetKeptKey(key, true);
+}

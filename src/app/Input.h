@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <vector>
 
 extern int32_t MouseX;
 extern int32_t MouseY;
@@ -31,6 +32,22 @@ struct InputHooks {
   void (*selectBonus)(bool next) = nullptr;  // wheel, joystick buttons 2 and 3 in the game
 };
 extern InputHooks InputHookTable;
+
+// The input as the frame a game starts in left it: the pointer, the buttons,
+// the stick and the keys held.
+struct InputCarried {
+  int32_t mouseX = 320;
+  int32_t mouseY = 240;
+  bool leftButton = false;
+  bool rightButton = false;
+  bool joystickPresent = false;
+  int32_t axes[2] = {0, 0};  // the stick as last reported, which the saver fills in
+  std::vector<uint16_t> keysHeld;
+};
+// Everything but the stick, which only the events' watcher knows.
+void SaveCarried(InputCarried& carried);
+// Settles the input (SettleInput) and puts it back, stick and keys included.
+void RestoreCarried(const InputCarried& carried);
 
 // Creates the two zero-filled key arrays once SDL reports its key count.
 void CreateKeyArrays(int numKeys);

@@ -12,15 +12,15 @@
 
 #include "app/Comforts.h"
 #include "app/FileAccess.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
-#include "frontend/MainMenu.h"
+#include "app/ReplayHooks.h"
 
 HighScoreEntry HighScoreTable[10];
 int32_t NewEntryIndex = -1;
 bool PlayerFilesWritable = true;
 bool ScoresNotSaved = false;
+ScoreTableHooks ScoreTableHookTable;
 
 namespace {
 
@@ -323,15 +323,15 @@ int InsertHighScoreEntry(int32_t score, int32_t level)
 
 void InsertHighScore(int32_t score, int32_t level)
 {
-  MainMenu.OpenMenuScreen(HighScoreScreen, false);
+  if (ScoreTableHookTable.openTable) ScoreTableHookTable.openTable();
   // Only a score that made it into the table gets a name typed; otherwise the
   // entry inserted last would be renamed.
   const int entry = InsertHighScoreEntry(score, level);
-  MainMenu.nameEntryActive = entry >= 0;
+  if (ScoreTableHookTable.openNameEntry) ScoreTableHookTable.openNameEntry(entry >= 0);
   if (entry < 0 || !PlayerFilesWritable || UserDir.empty()) return;
   // The entry and its game reach the disk at once: a game stopped during
   // the name entry loses neither.
-  GameRecorder.KeepAs(entry, score, level);
+  if (ReplayHookTable.keepGame) ReplayHookTable.keepGame(entry, score, level);
   ScoresNotSaved = !SaveHighScores();
 }
 

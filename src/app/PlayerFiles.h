@@ -96,6 +96,16 @@ void DecodeSettings(const uint8_t* data, size_t length);
 // only when the score made it into the table. The finished game's replay is
 // kept as the new entry's, and both are written at once (HighScoreFile.h).
 void InsertHighScore(int32_t score, int32_t level);
+
+// What inserting a score reaches in the screens above it: the high-score
+// screen opens before the score goes in, and the name entry after, open only
+// when the score made the table. The menus fill these in (InstallMenuHooks,
+// called by the shell at start-up).
+struct ScoreTableHooks {
+  void (*openTable)() = nullptr;
+  void (*openNameEntry)(bool open) = nullptr;
+};
+extern ScoreTableHooks ScoreTableHookTable;
 // The table part alone: enters the score below every entry that is not
 // strictly lower, as "Anonymous", sets NewEntryIndex and returns the index,
 // or -1 (table untouched) when the score does not qualify.

@@ -14,12 +14,11 @@
 
 #include "app/FileAccess.h"
 #include "app/GameRandom.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
-#include "frontend/MainMenu.h"
+#include "app/ReplayHooks.h"
 #include "media/Video.h"
 
 // ------------------------------------------------------------------ key names
@@ -338,7 +337,7 @@ std::string DumpText(int frame)
   DumpLine(out, "LeftButton", static_cast<long long>(LeftButton));
   DumpLine(out, "RightButton", static_cast<long long>(RightButton));
   DumpLine(out, "MenuPointerShown", static_cast<long long>(MenuPointerShown));
-  DumpLine(out, "MenuScreen", static_cast<long long>(MainMenu.screen));
+  if (MenuScreenHook) DumpLine(out, "MenuScreen", static_cast<long long>(MenuScreenHook()));
   DumpLine(out, "GameRandomState", static_cast<long long>(GameRandomState));
   DumpLine(out, "FrameScale", FrameScale);
   for (DumpProvider provider : DumpProviders()) provider(out);
@@ -479,6 +478,7 @@ ScreenshotResult SaveNewScreenshot(SDL_Surface* surface, std::string& path)
 // ------------------------------------------------------------------ playing a script
 
 bool AutoplayActive = false;
+int (*MenuScreenHook)() = nullptr;
 
 CScript::CScript() { commands.reserve(256); }
 CScript::~CScript() = default;
@@ -604,15 +604,15 @@ void CScript::Run(const ScriptCommand& command, int frame)
       break;
     case OpAxis:
       // While a replay plays, the stick is the viewer's alone.
-      if (ReplayPlayer.active) {
-        ReplayPlayer.ViewerAxis(command.a, command.b);
+      if (WatchingReplay()) {
+        if (ReplayHookTable.viewerAxis) ReplayHookTable.viewerAxis(command.a, command.b);
         if (Recorder.active) Recorder.NoteAxis(command.a, command.b);
         break;
       }
       SetKeptAxis(command.a, command.b);
       JoystickPresent = true;
       if (Recorder.active) Recorder.NoteAxis(command.a, command.b);
-      GameRecorder.NoteAxis(command.a, command.b);
+      if (ReplayHookTable.noteAxis) ReplayHookTable.noteAxis(command.a, command.b);
       break;
     case OpShot:
       if (SavePng(ScreenSurface, command.path))
@@ -626,10 +626,11 @@ void CScript::Run(const ScriptCommand& command, int frame)
     case OpSeed:
       // The replayed game's randomness is the replay's; the viewer's run
       // takes the seed when the playback ends.
-      if (ReplayPlayer.active)
-        ReplayPlayer.ViewerSeed(static_cast<uint32_t>(command.a));
-      else
+      if (WatchingReplay()) {
+        if (ReplayHookTable.viewerSeed) ReplayHookTable.viewerSeed(static_cast<uint32_t>(command.a));
+      } else {
         SeedGameRandom(static_cast<uint32_t>(command.a));
+      }
       // Frame 0's seed is written with the state the frame starts from.
       if (Recorder.active && frame > 0) Recorder.NoteSeed(static_cast<uint32_t>(command.a));
       break;
@@ -670,16 +671,16 @@ namespace {
 // the viewer's are noted where the player reads them.
 void RecordEvent(const SDL_Event& event)
 {
-  if (ReplayPlayer.active) return;
+  if (WatchingReplay()) return;
   Recorder.NoteEvent(event);
-  GameRecorder.NoteEvent(event);
+  if (ReplayHookTable.noteEvent) ReplayHookTable.noteEvent(event);
 }
 
 void RecordAxis(int axis, int value)
 {
-  if (ReplayPlayer.active) return;
+  if (WatchingReplay()) return;
   Recorder.NoteAxis(axis, value);
-  GameRecorder.NoteAxis(axis, value);
+  if (ReplayHookTable.noteAxis) ReplayHookTable.noteAxis(axis, value);
 }
 
 }  // namespace

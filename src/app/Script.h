@@ -66,6 +66,9 @@ void DumpLine(std::string& out, const char* name, double value);
 // Later parts of the game add their counters to the summary through this.
 using DumpProvider = void (*)(std::string& out);
 void AddDumpProvider(DumpProvider provider);
+// The menu's screen, which the summary writes among the shell's own lines
+// (before the random state); the menus fill it in (InstallMenuHooks).
+extern int (*MenuScreenHook)();
 // The summary: frame, clock, screen state, settings, pointer, menu screen,
 // random state, then every provider's lines.
 std::string DumpText(int frame);
@@ -149,5 +152,5 @@ extern CRecorder Recorder;
 void BeginScriptFrame(int frame);
 
 // Hands every input event and stick change the loop reads to the session
-// recording and to the recording of the game being played (app/GameRecording.h).
+// recording and to the recording of the game being played (app/ReplayHooks.h).
 void WatchRecordedInput();

@@ -9,10 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/Comforts.h"
 #include "app/FramePacer.h"
 #include "app/GameRandom.h"
-#include "app/Comforts.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
 #include "app/Input.h"
@@ -32,6 +31,7 @@
 #include "media/Sound.h"
 #include "media/Video.h"
 #include "objects/Bonus.h"
+#include "replay/GameRecording.h"
 
 #ifndef BRIXAR_DATA_DIR
 #define BRIXAR_DATA_DIR ""
@@ -529,6 +529,8 @@ int RunShell(int argc, char** argv)
   CatchHangUp();
   LoadPlayerFiles();
   InstallInputHooks();
+  InstallMenuHooks();
+  InstallReplayHooks();
   AddDumpProvider(GameDumpLines);
   AddDumpProvider(OptionsDumpLines);
   AddDumpProvider(MenuDumpLines);

@@ -19,6 +19,7 @@
 #include "objects/Bonus.h"
 #include "objects/Bullet.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ CMonster Monsters;
 CAnomalies Anomalies;
 CBonus Bonuses;
 CExploision Explosions;
+CScorePopups ScorePopups;
 CBullet Bullets;
 CBall Balls;
 CMainMenu MainMenu;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/GameRecording.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -12,9 +11,12 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "media/MyString.h"
+#include "media/Sound.h"
 
 bool nameCursorOn = true;
 uint32_t nameCursorToggleTime = 0;
+
+TableReplayHooks TableReplayHookTable;
 
 namespace {
 
@@ -25,6 +27,11 @@ constexpr int ConfirmIcon = 6;
 constexpr int FirstRowY = 150;
 constexpr int RowHeight = 20;
 constexpr uint32_t RefusalShownMs = 4000;
+// The headline of a new entry flashes this long (on, then off, in turn), then stays.
+constexpr uint32_t CelebrationFlashMs = 2400;
+constexpr uint32_t FlashPeriodMs = 300;
+constexpr uint32_t FlashOffMs = 100;
+constexpr int CelebrationY = 44;
 
 // One name field holds its zero terminator too.
 constexpr size_t MaxNameLength = sizeof(HighScoreEntry::name) - 1;
@@ -82,7 +89,7 @@ void NameEntryFrame(CMainMenu& menu, HighScoreEntry& entry, int y)
     if (!menu.nameBuffer.empty()) {
       StoreName(entry, menu.nameBuffer);
       menu.nameBuffer = FieldText(entry);
-      GameRecorder.Rename(NewEntryIndex, entry.name);
+      if (TableReplayHookTable.rename) TableReplayHookTable.rename(NewEntryIndex, entry.name);
     } else {
       // The entry is already "Anonymous"; the next name entry offers it.
       menu.nameBuffer = "Anonymous";
@@ -112,6 +119,25 @@ void CMainMenu::HighScoreFrame()
   // An entry outside the table cannot be named; the table is then only shown.
   if (nameEntryActive && (NewEntryIndex < 0 || NewEntryIndex >= HighScoreCount)) nameEntryActive = false;
 
+  // The first frame of a name entry starts its celebration: the applause and
+  // the headline with the entry's rank.
+  if (!nameEntryActive) {
+    celebrating = false;
+  } else {
+    const uint32_t now = GetTicks();
+    if (!celebrating) {
+      celebrating = true;
+      celebrationStart = now;
+      PlaySound(SndApplause, 0);
+    }
+    const uint32_t age = ElapsedMs(celebrationStart, now);
+    if (age >= CelebrationFlashMs || age % FlashPeriodMs < FlashPeriodMs - FlashOffMs) {
+      char headline[48];
+      std::snprintf(headline, sizeof headline, "NEW HIGH SCORE - RANK %d", NewEntryIndex + 1);
+      FontBig.DrawText(0, CelebrationY, headline, AlignCentre);
+    }
+  }
+
   FontBig.DrawText(20, 110, "BEST PLAYERS", AlignLeft);
   FontBig.DrawText(100, 110, "SCORE", AlignRight);
   FontBig.DrawText(20, 110, "LEV", AlignRight);
@@ -122,7 +148,7 @@ void CMainMenu::HighScoreFrame()
   if (!nameEntryActive && MouseX >= 20 && MouseX < 620 && MouseY >= FirstRowY &&
       MouseY < FirstRowY + RowHeight * HighScoreCount) {
     watchRow = (MouseY - FirstRowY) / RowHeight;
-    if (!ReplayPlayer.EntryHasReplay(watchRow)) watchRow = -1;
+    if (!TableReplayHookTable.entryHasReplay || !TableReplayHookTable.entryHasReplay(watchRow)) watchRow = -1;
   }
 
   for (int i = 0; i < HighScoreCount; ++i) {
@@ -145,14 +171,16 @@ void CMainMenu::HighScoreFrame()
 
   if (nameEntryActive) return;
 
-  const bool refused = !ReplayPlayer.refusal.empty() && ElapsedMs(ReplayPlayer.refusalTime, GetTicks()) < RefusalShownMs;
+  uint32_t refusalTime = 0;
+  const std::string refusal = TableReplayHookTable.refusal ? TableReplayHookTable.refusal(refusalTime) : std::string();
+  const bool refused = !refusal.empty() && ElapsedMs(refusalTime, GetTicks()) < RefusalShownMs;
   if (refused)
-    FontSmall.DrawText(0, 400, ReplayPlayer.refusal.c_str(), AlignCentre);
+    FontSmall.DrawText(0, 400, refusal.c_str(), AlignCentre);
   else if (watchRow >= 0)
     FontSmall.DrawText(0, 400, "Click to watch this game again", AlignCentre);
   if (watchRow >= 0 && LeftButton) {
     LeftButton = false;
-    ReplayPlayer.Request(watchRow);
+    if (TableReplayHookTable.request) TableReplayHookTable.request(watchRow);
   }
 
   if (MenuButton(258, 430, ConfirmIcon) && LeftButton) {

@@ -2,6 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/Input.h"
+#include "app/PlayerFiles.h"
+#include "app/Script.h"
 #include "frontend/MenuWidgets.h"
 #include "media/MyString.h"
 #include "media/SinusString.h"
@@ -109,4 +111,11 @@ int CMainMenu::MenuFrame()
 
   if ((IsKeyDown(EscapeKey) && IsKeyChanged(EscapeKey)) || RightButton) MenuBack();
   return result;
+}
+
+void InstallMenuHooks()
+{
+  ScoreTableHookTable.openTable = [] { MainMenu.OpenMenuScreen(HighScoreScreen, false); };
+  ScoreTableHookTable.openNameEntry = [](bool open) { MainMenu.nameEntryActive = open; };
+  MenuScreenHook = [] { return MainMenu.screen; };
 }

@@ -38,6 +38,10 @@ public:
   bool returnToGame = false;
   std::string nameBuffer;
   bool nameEntryActive = false;
+  // A score that entered the table is celebrated while its name is typed:
+  // since when (clock ms), and whether the celebration has begun.
+  bool celebrating = false;
+  uint32_t celebrationStart = 0;
   int pendingDepthIndex = 0;
   bool pendingFullscreen = false;
   bool pendingOpenGL = false;
@@ -64,6 +68,21 @@ extern uint32_t nameCursorToggleTime;
 // The menu's lines of the state summary (HighScoreRank: the rank whose name
 // is being typed, -1 when none).
 void MenuDumpLines(std::string& out);
+
+// Puts the menus behind the platform's hooks: inserting a score opens the
+// high-score screen and its name entry, and the summary names the screen.
+void InstallMenuHooks();
+
+// What the high-score screen reaches in the replay module above it, filled
+// in by that module; with the hooks empty no entry has a game to watch.
+struct TableReplayHooks {
+  void (*rename)(int entry, const char* name) = nullptr;  // the new entry's name was typed
+  bool (*entryHasReplay)(int entry) = nullptr;
+  void (*request)(int entry) = nullptr;  // play the entry's game back
+  // Why the last request was refused (empty when it was not), and when.
+  std::string (*refusal)(uint32_t& time) = nullptr;
+};
+extern TableReplayHooks TableReplayHookTable;
 
 // The options screen's pending video values and the help page shown, as
 // lines of the state summary.

@@ -18,6 +18,7 @@
 #include "objects/Bonus.h"
 #include "objects/Bullet.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 
 BrickFieldClocks BrickClocks;
 
@@ -87,14 +88,15 @@ void CBrixarGame::HitBrick(int index, bool force)
   Brick& brick = bricks[static_cast<size_t>(index)];
   const int kind = brick.kind;
   if (kind <= LastAnimatedKind) {
-    AddScore(selfDestructArmed ? 100 : 5);
-    DamageBrick(index, 0, true);
+    const int points = selfDestructArmed ? 100 : 5;
+    AddScore(points);
+    DamageBrick(index, 0, true, points);
   } else if (kind <= LastTwoHitKind) {
     AddScore(5);
-    DamageBrick(index, kind - 50, force);
+    DamageBrick(index, kind - 50, force, 5);
   } else if (kind <= LastMultiHitKind) {
     AddScore(5);
-    DamageBrick(index, kind - 10, force);
+    DamageBrick(index, kind - 10, force, 5);
   } else if (kind <= LastCannonKind) {
     if (kind <= LastStrongOnlyKind)
       TutorialHintTable.TriggerHint(Trunc(brick.x) + 10, Trunc(brick.y) + 15, GameEventHints, 8);
@@ -102,7 +104,7 @@ void CBrixarGame::HitBrick(int index, bool force)
     // A damaged record with no hits left goes at the next hit rather than never.
     if (force || brick.hits <= 0) {
       AddScore(30);
-      DamageBrick(index, 0, force);
+      DamageBrick(index, 0, force, 30);
     } else {
       brick.flashColumn = 0;
       brick.flashFrame = 0;
@@ -115,7 +117,7 @@ void CBrixarGame::HitBrick(int index, bool force)
   PlaySound(SndImpact2, 0);
 }
 
-void CBrixarGame::DamageBrick(int index, int newKind, bool force)
+void CBrixarGame::DamageBrick(int index, int newKind, bool force, int points)
 {
   if (index < 0 || index >= static_cast<int>(bricks.size())) return;
   Brick& brick = bricks[static_cast<size_t>(index)];
@@ -132,6 +134,7 @@ void CBrixarGame::DamageBrick(int index, int newKind, bool force)
   const int bx = Trunc(brick.x);
   const int by = Trunc(brick.y);
   Explosions.SpawnExplosion(bx - 12, by - 5, BrickBurst);
+  if (points > 0) ScorePopups.SpawnPopup(bx + BrickWidth / 2, by + 8, points, GetTicks());
 
   if (levelKind == NormalLevel) {
     const uint32_t now = GetTicks();
@@ -172,7 +175,7 @@ void CBrixarGame::BlastBrick(int index)
       if (IsBomb(blastKind)) other.kind = blastKind;
     } else {
       AddScore(5);
-      DamageBrick(static_cast<int>(j), 0, true);
+      DamageBrick(static_cast<int>(j), 0, true, 5);
       Explosions.SpawnExplosion(xj - 12, yj - 5, General);
     }
   }
@@ -506,4 +509,20 @@ void CBrixarGame::CannonShotsHitBall(int ballIndex)
     Balls.TurnBall(ballIndex, false);
     AddScore(15);
   }
+}
+
+void BrickFieldClocks::SaveCarried(BrickClocksCarried& carried, uint32_t now) const
+{
+  const uint32_t clocks[7] = {bombTick, flashTick, moveTick, cannonTick, animationTick, shotFrameTick, lastDropTime};
+  for (int i = 0; i < 7; ++i) carried.brickClockAges[i] = now - clocks[i];
+  carried.animationFrame = animationFrame;
+  carried.animationForward = animationForward;
+}
+
+void BrickFieldClocks::RestoreCarried(const BrickClocksCarried& carried, uint32_t ticks)
+{
+  uint32_t* clocks[7] = {&bombTick, &flashTick, &moveTick, &cannonTick, &animationTick, &shotFrameTick, &lastDropTime};
+  for (int i = 0; i < 7; ++i) *clocks[i] = ticks - carried.brickClockAges[i];
+  animationFrame = carried.animationFrame;
+  animationForward = carried.animationForward;
 }

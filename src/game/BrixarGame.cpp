@@ -19,6 +19,7 @@
 #include "objects/Bonus.h"
 #include "objects/Bullet.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 
 int kamikazeCountdown = 30;
 bool patternsPending = true;
@@ -31,7 +32,6 @@ constexpr int PauseKey = 112;     // P
 constexpr int PauseBreakKey = 19;  // the keyboard's own Pause key
 constexpr uint32_t ComboGapMs = 300;
 constexpr int ComboMinimum = 5;  // a combo needs more hits than this
-constexpr int CannonLevelBallLimit = 5;
 constexpr int WreckageSeconds = 180;
 constexpr int BonusLevelReward = 3000;
 
@@ -273,6 +273,7 @@ void CBrixarGame::ResetLevelState()
 
   Bonuses.ClearBonuses(false);
   Explosions.ClearExplosions();
+  ScorePopups.ClearPopups();
   Bullets.ClearShots();
   Monsters.ClearMonsters();
   Balls.ClearBalls();
@@ -330,6 +331,7 @@ bool CBrixarGame::GameTick()
   }
 
   Explosions.DrawExplosions(false);
+  ScorePopups.DrawPopups(GetTicks());
   Messages.DrawMessages();
 
   bool escape = KeyPressed(EscapeKey);
@@ -496,14 +498,20 @@ void CBrixarGame::UpdateNormalLevel()
       Bonuses.PushBonus(caught);
   }
 
-  if (Monsters.MonstersHitPaddle(rx, ry, PaddleWidth, ph)) AddScore(15);
+  if (Monsters.MonstersHitPaddle(rx, ry, PaddleWidth, ph)) {
+    AddScore(15);
+    ScorePopups.SpawnPopup(Monsters.lastDestroyedX, Monsters.lastDestroyedY, 15, GetTicks());
+  }
   CannonShotsHitPaddle();
 
   Rect16 rect;
   int32_t cursor = 0;
   Bullets.NextShot(rect, cursor, true);
   while (Bullets.NextShot(rect, cursor, false)) {
-    if (Monsters.MonstersHitRect(rect.x, rect.y, rect.w, rect.h, true)) AddScore(25);
+    if (Monsters.MonstersHitRect(rect.x, rect.y, rect.w, rect.h, true)) {
+      AddScore(25);
+      ScorePopups.SpawnPopup(Monsters.lastDestroyedX, Monsters.lastDestroyedY, 25, GetTicks());
+    }
     CannonShotsHitRect(rect.x, rect.y, rect.w, rect.h);
   }
 
@@ -664,4 +672,48 @@ void GameDumpLines(std::string& out)
   n("AnomalyCount", Anomalies.AnomalyCount());
   n("MessageCount", Messages.MessageCount());
   n("HintQueue", TutorialHintTable.HintQueueSize());
+}
+
+void CBrixarGame::SaveCarried(GameCarried& carried, uint32_t now) const
+{
+  carried.kamikazeCountdown = kamikazeCountdown;
+  carried.secondTickAge = now - secondTickTime;
+  carried.statsLevel = statsLevel;
+  carried.levelKind = levelKind;
+  carried.levelTimer = levelTimer;
+  carried.levelScore = levelScore;
+  carried.monstersDestroyed = monstersDestroyed;
+  carried.bonusesCollected = bonusesCollected;
+  carried.bricksDestroyed = bricksDestroyed;
+  carried.ballsLost = ballsLost;
+  carried.comboCount = comboCount;
+  carried.score = score;
+  carried.level = level;
+  carried.lives = lives;
+  carried.pointsToNextLife = pointsToNextLife;
+  carried.laserStopX = laserStopX;
+  carried.customLevels = customLevels;
+  carried.banner = banner;
+}
+
+void CBrixarGame::RestoreCarried(const GameCarried& carried, uint32_t ticks)
+{
+  kamikazeCountdown = carried.kamikazeCountdown;
+  secondTickTime = ticks - carried.secondTickAge;
+  statsLevel = carried.statsLevel;
+  levelKind = carried.levelKind;
+  levelTimer = carried.levelTimer;
+  levelScore = carried.levelScore;
+  monstersDestroyed = carried.monstersDestroyed;
+  bonusesCollected = carried.bonusesCollected;
+  bricksDestroyed = carried.bricksDestroyed;
+  ballsLost = carried.ballsLost;
+  comboCount = carried.comboCount;
+  score = carried.score;
+  level = carried.level;
+  lives = carried.lives;
+  pointsToNextLife = carried.pointsToNextLife;
+  laserStopX = carried.laserStopX;
+  customLevels = carried.customLevels;
+  banner = carried.banner;
 }

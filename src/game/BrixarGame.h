@@ -28,6 +28,33 @@ constexpr int PaddleHomeX = 584;
 constexpr int ForceFieldX = 614;
 constexpr int LossLineX = 640;
 constexpr int PointsPerLife = 5000;
+// The cannon level ends when this many balls are lost.
+constexpr int CannonLevelBallLimit = 5;
+
+// What the game carries from one game to the next in a run: the kamikaze
+// countdown, the one-second tick's age, and the figures a new or continued
+// game leaves as they were (a continued game keeps the last game's figures
+// until its first level intro is read).
+struct GameCarried {
+  int32_t kamikazeCountdown = 30;
+  uint32_t secondTickAge = 0;  // the clock's reading minus the tick's last firing
+  int32_t statsLevel = -1;
+  int32_t levelKind = -1;
+  int32_t levelTimer = 0;
+  int32_t levelScore = 0;
+  int32_t monstersDestroyed = 0;
+  int32_t bonusesCollected = 0;
+  int32_t bricksDestroyed = 0;
+  int32_t ballsLost = 0;
+  int32_t comboCount = 0;
+  int32_t score = 0;
+  int32_t level = 0;
+  int32_t lives = 3;
+  int32_t pointsToNextLife = 5000;
+  int32_t laserStopX = 40;
+  bool customLevels = false;
+  std::string banner;
+};
 
 class CBrixarGame {
 public:
@@ -42,6 +69,10 @@ public:
   // One frame of the game; true only in the frame the game-over screen is dismissed.
   bool GameTick();
   void GetResult(int32_t& score, int32_t& level) const;
+  // What carries to the next game, its times as ages at the clock's reading
+  // now; put back in step with a clock that reads ticks.
+  void SaveCarried(GameCarried& carried, uint32_t now) const;
+  void RestoreCarried(const GameCarried& carried, uint32_t ticks);
   void StartLevel(int newLevel, bool resume);
   void ResetLevelState();
   void UpdateGame();
@@ -57,7 +88,8 @@ public:
 
   // ---- brick field
   void HitBrick(int index, bool force);
-  void DamageBrick(int index, int newKind, bool force);
+  // points: what the hit scored, shown rising from the brick if it goes.
+  void DamageBrick(int index, int newKind, bool force, int points = 0);
   void BlastBrick(int index);
   void WeakenBricks();
   void UpdateBricks();
@@ -88,6 +120,9 @@ public:
   // The small animations of the frame (lights, readouts), over either picture.
   void DrawFrameAnimations();
   void DrawHud();
+  // The window of what is left to destroy: "BRICKS LEFT 37", "CANNONS 4
+  // BALLS 3", "SECONDS LEFT 161".
+  void DrawLeftCount();
 
   // ---- phases and dialogs
   void PauseGame();
@@ -164,8 +199,19 @@ extern CBrixarGame BrixarGame;
 
 // Carried from level to level and from game to game: seconds to the next kamikaze.
 extern int kamikazeCountdown;
+// When the game's one-second tick last fired (clock ms).
+extern uint32_t secondTickTime;
 // The pattern file has not been loaded yet in this run.
 extern bool patternsPending;
+
+// The brick field's clocks as a game starts: bomb, flash, move, cannon,
+// animation, shot frame and the last capsule drop, as ages; the shared
+// animation frame.
+struct BrickClocksCarried {
+  uint32_t brickClockAges[7] = {};
+  int32_t animationFrame = 0;
+  bool animationForward = true;
+};
 
 // What the brick field remembers between frames: the clock time (ms) of each
 // periodic tick's last firing, of the last capsule a destroyed brick dropped,
@@ -180,6 +226,11 @@ struct BrickFieldClocks {
   uint32_t lastDropTime = 0;
   int32_t animationFrame = 0;  // 0..4
   bool animationForward = true;
+
+  // The clocks carry from one game to the next as ages at the clock's
+  // reading now, and are put back in step with a clock that reads ticks.
+  void SaveCarried(BrickClocksCarried& carried, uint32_t now) const;
+  void RestoreCarried(const BrickClocksCarried& carried, uint32_t ticks);
 };
 extern BrickFieldClocks BrickClocks;
 
@@ -188,6 +239,10 @@ extern BrickFieldClocks BrickClocks;
 // front of the paused game.
 extern bool (*DialogButtonHook)(int x, int y, int icon);
 extern void (*OpenOptionsHook)();
+
+// The mark the game screen shows while a replay plays ("REPLAY" and the
+// player's name), set by the replay player; empty otherwise.
+extern std::string ReplayMarkText;
 
 // The game's lines of the state summary (registered by the shell).
 void GameDumpLines(std::string& out);

@@ -134,7 +134,17 @@ bool CBrixarGame::DrawLevelIntro()
   if (goal) Centred(FontSmall2, 218, goal);
   Centred(FontBig, 170, heading);
 
-  if (statsLevel != -2) {
+  // The level's figures were read at its first intro and go on counting; the
+  // intro that opens again after a lost life says only what changed: why the
+  // life went (the banner above) and how many are left.
+  if (statsLevel == level) {
+    char livesLine[32];
+    if (lives == 0)
+      std::snprintf(livesLine, sizeof livesLine, "LAST CHANCE!");
+    else
+      std::snprintf(livesLine, sizeof livesLine, lives == 1 ? "%d LIFE LEFT" : "%d LIVES LEFT", lives);
+    Centred(FontBig, 270, livesLine);
+  } else if (statsLevel != -2) {
     FontSmall.SetTextBox(0, 0, 640, 480);
     FontBig.SetTextBox(0, 0, 640, 480);
     for (const StatLine& line : StatLines) {

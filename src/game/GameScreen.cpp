@@ -1,7 +1,6 @@
 // The level's background picture with its small animations, and the HUD over it.
 #include <cstdio>
 
-#include "app/GameRecording.h"
 #include "app/Platform.h"
 #include "app/Timer.h"
 #include "game/BrixarGame.h"
@@ -10,6 +9,8 @@
 #include "media/Video.h"
 #include "objects/Ball.h"
 #include "objects/Bonus.h"
+
+std::string ReplayMarkText;
 
 namespace {
 
@@ -102,6 +103,43 @@ void CBrixarGame::DrawFrameAnimations()
   DrawAnimation(337, 0, 23, 14, 380 + bounceOffset, 73);
 }
 
+void CBrixarGame::DrawLeftCount()
+{
+  // Labels in the plain small font, figures in the bright one, the line
+  // centred in the window.
+  struct Part {
+    CMyString* font;
+    char text[16];
+  };
+  Part parts[4];
+  int count = 0;
+  auto add = [&parts, &count](const char* label, int value) {
+    parts[count].font = &FontSmall;
+    snprintf(parts[count].text, sizeof parts[count].text, "%s", label);
+    parts[count + 1].font = &FontSmall2;
+    snprintf(parts[count + 1].text, sizeof parts[count + 1].text, "%d", value < 0 ? 0 : value);
+    count += 2;
+  };
+  if (levelKind == CannonLevel) {
+    add("CANNONS", bricksLeft);
+    add("BALLS", CannonLevelBallLimit - ballsLost);
+  } else if (levelKind == WreckageLevel) {
+    add("SECONDS LEFT", levelTimer);
+  } else if (bricksLeft >= 0) {  // below zero before the field's first pass
+    add("BRICKS LEFT", bricksLeft);
+  }
+  if (count == 0) return;
+  const int gap = FontSmall.GlyphWidth(FontSmall.glyphIndex[static_cast<unsigned char>(' ')]);
+  int width = -gap;
+  for (int i = 0; i < count; ++i) width += parts[i].font->LineWidth(parts[i].text) + gap;
+  int x = LeftCountWindow.x + (LeftCountWindow.w - width) / 2;
+  for (int i = 0; i < count; ++i) {
+    parts[i].font->SetTextBox(0, 0, 640, 480);
+    parts[i].font->DrawText(x, LeftCountTextY, parts[i].text, AlignLeft);
+    x += parts[i].font->LineWidth(parts[i].text) + gap;
+  }
+}
+
 void CBrixarGame::DrawHud()
 {
   FontBig.SetTextBox(97, 0, 56, 480);
@@ -159,6 +197,8 @@ void CBrixarGame::DrawHud()
     snprintf(text, sizeof(text), "%d:%02d", levelTimer / 60, levelTimer % 60);
     FontSmall.DrawText(5, 10, text, AlignRight);
   }
+
+  DrawLeftCount();
 
   // A game being watched again says so, and whose it is, below the field
   // where nothing moves.

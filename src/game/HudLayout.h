@@ -21,6 +21,12 @@ constexpr int StackSlotX[3] = {530, 556, 582};
 constexpr int StackMiddleY = 448;
 constexpr int StackSideY = 452;
 
+// What is left to destroy (the bricks; the cannons and the balls; the
+// wreckage level's seconds) in a window of the top band's lower strip,
+// right of the grille; one line of the small fonts, centred.
+constexpr HudRect LeftCountWindow = {200, 57, 140, 20};
+constexpr int LeftCountTextY = 60;
+
 // The bottom band's small readout has a window of its own left of the stack.
 constexpr HudRect BottomReadoutWindow = {458, 456, 19, 14};
 constexpr int BottomReadoutX = 460;

@@ -184,3 +184,15 @@ bool CTutorialHints::ShowHint()
   // Also in the frame that closes it: the game resumes with the next frame.
   return true;
 }
+
+void CTutorialHints::SaveCarried(HintsCarried& carried) const
+{
+  carried.keepHints = keepHints;
+  carried.hintRequests = requests;
+}
+
+void CTutorialHints::RestoreCarried(const HintsCarried& carried)
+{
+  keepHints = carried.keepHints;
+  requests = carried.hintRequests;
+}

@@ -21,6 +21,13 @@ struct HintRequest {
 // The text of a hint; nullptr when the hint has none.
 const char* HintText(int category, int index);
 
+// What the tutorial carries from one game to the next: the pop-ups still
+// waiting stay queued, with the open one's checkbox.
+struct HintsCarried {
+  bool keepHints = false;
+  std::vector<HintRequest> hintRequests;
+};
+
 class CTutorialHints {
 public:
   CTutorialHints();
@@ -28,6 +35,8 @@ public:
 
   // Every hint may show again (start of each game); waiting ones stay queued.
   void ResetHints();
+  void SaveCarried(HintsCarried& carried) const;
+  void RestoreCarried(const HintsCarried& carried);
   // Asks for a hint at a place on the screen.
   void TriggerHint(int x, int y, int category, int index);
   // One frame of the pop-up while playing; true while one is open.

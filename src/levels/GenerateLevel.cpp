@@ -268,3 +268,17 @@ void CGenerateLevel::Generate(int level, bool customLevels, std::vector<Brick>& 
   }
 }
 
+
+void CGenerateLevel::SaveCarried(LevelPatternsCarried& carried) const
+{
+  std::copy(std::begin(patternHistory), std::end(patternHistory), carried.patternHistory);
+  carried.rowsMirrored = rowsMirrored;
+  carried.columnsMirrored = columnsMirrored;
+}
+
+void CGenerateLevel::RestoreCarried(const LevelPatternsCarried& carried)
+{
+  std::copy(std::begin(carried.patternHistory), std::end(carried.patternHistory), patternHistory);
+  rowsMirrored = carried.rowsMirrored;
+  columnsMirrored = carried.columnsMirrored;
+}

@@ -15,6 +15,14 @@ constexpr int PatternHistoryLength = 8;
 // The fixed levels need this many layouts; a shorter pattern file cannot make a game.
 constexpr int FixedLevelCount = 10;
 
+// What the level builder carries from one game to the next: the layouts it
+// chose last (it avoids them) and how it mirrored the last one.
+struct LevelPatternsCarried {
+  int32_t patternHistory[PatternHistoryLength] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  bool rowsMirrored = false;
+  bool columnsMirrored = false;
+};
+
 class CGenerateLevel {
 public:
   CGenerateLevel();
@@ -28,6 +36,8 @@ public:
   void Generate(int level, bool customLevels, std::vector<Brick>& bricks);
   // True when the internal levels can be built.
   bool Usable() const { return patternCount >= FixedLevelCount; }
+  void SaveCarried(LevelPatternsCarried& carried) const;
+  void RestoreCarried(const LevelPatternsCarried& carried);
 
   std::vector<uint8_t> patternData;
   int patternCount = 0;

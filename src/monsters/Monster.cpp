@@ -14,6 +14,7 @@
 #include "media/Video.h"
 #include "objects/Ball.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 #include "objects/Rect16.h"
 
 namespace {
@@ -239,7 +240,10 @@ void CMonster::RemoveMonster(int index)
 void CMonster::DestroyMonster(int index)
 {
   BrixarGame.monstersDestroyed += 1;
-  ExplodeAt(monsters[index]);
+  const Monster& m = monsters[index];
+  lastDestroyedX = static_cast<int32_t>(m.x) + m.width / 2;
+  lastDestroyedY = static_cast<int32_t>(m.y) + m.height / 2 - 6;
+  ExplodeAt(m);
   RemoveMonster(index);
 }
 
@@ -448,6 +452,7 @@ bool CMonster::MonstersHitByBall(int32_t ballX, int32_t ballY, int32_t ballSize,
       if (destroy) {
         BrixarGame.AddScore(25);
         DestroyMonster(i);
+        ScorePopups.SpawnPopup(lastDestroyedX, lastDestroyedY, 25, GetTicks());
         continue;
       }
     }
@@ -506,6 +511,8 @@ bool CMonster::WreckageHitByBall(int32_t ballX, int32_t ballY, int32_t ballSize)
       touched = true;
       BrixarGame.AddScore(100);
       BrixarGame.monstersDestroyed += 1;
+      ScorePopups.SpawnPopup(static_cast<int32_t>(w.x) + w.width / 2, static_cast<int32_t>(w.y) + w.height / 2 - 6, 100,
+                             GetTicks());
       ExplodeAt(w);
       wreckage[i] = wreckage.back();
       wreckage.pop_back();

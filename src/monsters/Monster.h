@@ -37,6 +37,12 @@ struct Monster {
   int32_t heldBall = -1;  // robotic hand: index of the ball it carries
 };
 
+// What the monsters carry from one game to the next: the force field as
+// they last saw it.
+struct MonstersCarried {
+  bool monstersForceField = false;
+};
+
 class CMonster {
 public:
   CMonster();
@@ -60,8 +66,16 @@ public:
   int32_t MonsterCount() const { return static_cast<int32_t>(monsters.size()); }
   int32_t WreckageCount() const { return static_cast<int32_t>(wreckage.size()); }
 
+  // What the monsters carry from one game to the next.
+  void SaveCarried(MonstersCarried& carried) const { carried.monstersForceField = forceFieldOn; }
+  void RestoreCarried(const MonstersCarried& carried) { forceFieldOn = carried.monstersForceField; }
+
   int kamikazeChannel = -1;
   bool forceFieldOn = false;  // the force field as the latest UpdateMonsters saw it
+  // Where the last monster the player destroyed was (its centre, a little
+  // raised): its points rise from there.
+  int32_t lastDestroyedX = 0;
+  int32_t lastDestroyedY = 0;
   std::vector<Monster> wreckage;
   std::vector<Monster> monsters;
 

@@ -487,3 +487,19 @@ void CBall::SetBallHeld(int index, bool held)
   }
   ball.held = held;
 }
+
+void CBall::SaveCarried(BallsCarried& carried) const
+{
+  carried.ballMode = mode;
+  carried.ballModeSeconds = modeSeconds;
+  carried.pushMargin = pushMargin;
+  carried.ballsForceField = forceFieldOn;
+}
+
+void CBall::RestoreCarried(const BallsCarried& carried)
+{
+  mode = carried.ballMode;
+  modeSeconds = carried.ballModeSeconds;
+  pushMargin = carried.pushMargin;
+  forceFieldOn = carried.ballsForceField;
+}

@@ -36,6 +36,15 @@ struct Spark {
 // Diameter of a size class (12, 20, 24, 32, 40); 0 outside 0..4.
 int BallDiameter(int sizeClass);
 
+// What the balls carry from one game to the next: the ball mode and its
+// seconds left, the paddle's push margin and the force field.
+struct BallsCarried {
+  int32_t ballMode = 0;
+  int32_t ballModeSeconds = 0;
+  int32_t pushMargin = 0;
+  bool ballsForceField = false;
+};
+
 class CBall {
 public:
   CBall();
@@ -62,6 +71,10 @@ public:
   int32_t BallAngle(int index) const;
   void HoldBallAt(int index, double monsterX, double monsterY);
   void SetBallHeld(int index, bool held);
+
+  // What the balls carry from one game to the next.
+  void SaveCarried(BallsCarried& carried) const;
+  void RestoreCarried(const BallsCarried& carried);
 
   bool forceFieldOn = false;
   int32_t mode = Normal;

@@ -20,9 +20,9 @@
 
 #include "TestSupport.h"
 #include "app/FileAccess.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/PlayerFiles.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 

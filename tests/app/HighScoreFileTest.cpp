@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "frontend/MainMenu.h"
 #include "game/BrixarGame.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +61,9 @@ class HighScoreFileTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     if (!IsScriptedPlatform()) StartScriptedPlatform();
     root = MakeTempDir("highscorefile");
     UserDir = root + ".brixar/";

@@ -15,6 +15,7 @@
 #include "app/Input.h"
 #include "app/PlayerFiles.h"
 #include "frontend/MainMenu.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,9 @@ class PlayerFilesTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     root = MakeTempDir("player");
     UserDir = root + "home/.brixar/";
     ResetSettingsToDefaults();

@@ -15,6 +15,7 @@
 #include "app/Globals.h"
 #include "app/PlayerFiles.h"
 #include "app/Script.h"
+#include "frontend/MainMenu.h"
 
 namespace fs = std::filesystem;
 
@@ -232,6 +233,7 @@ void ExtraCounters(std::string& out) { DumpLine(out, "BricksLeft", 12LL); }
 
 TEST(Dump, NameValueLinesWithTheProvidersLast)
 {
+  InstallMenuHooks();  // the menu screen's line, as the shell's start-up puts it in
   ScreenState = Editor;
   SoundVolume = 7;
   AddDumpProvider(ExtraCounters);

@@ -13,6 +13,7 @@
 #include "frontend/MainMenu.h"
 #include "game/BrixarGame.h"
 #include "levels/LevelEditor.h"
+#include "replay/GameRecording.h"
 
 namespace {
 
@@ -124,6 +125,9 @@ class DispatchTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     StartScriptedPlatform();
     CreateKeyArrays(SDLK_LAST);
     for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);

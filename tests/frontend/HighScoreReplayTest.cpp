@@ -10,7 +10,6 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
 #include "app/Input.h"
@@ -20,6 +19,7 @@
 #include "frontend/MenuWidgets.h"
 #include "game/BrixarGame.h"
 #include "media/Sound.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +31,9 @@ class HighScoreReplayTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     root = MakeTempDir("table-replays");
     UserDir = root + ".brixar/";
     fs::create_directories(UserDir + "replays");

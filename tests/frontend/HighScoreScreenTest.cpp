@@ -13,16 +13,19 @@
 #include <vector>
 
 #include "../game/GameDrawing.h"
+#include "ScreenTexts.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
+#include "app/Timer.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
 #include "media/MyString.h"
 #include "media/SinusString.h"
 #include "media/Sound.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +37,9 @@ class HighScoreTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
+    // As the shell's start-up does: the menus and the replays behind the hooks.
+    InstallMenuHooks();
+    InstallReplayHooks();
     root = MakeTempDir("scores");
     UserDir = root + ".brixar/";
     Reset();
@@ -70,6 +76,7 @@ protected:
     NewEntryIndex = -1;
     MainMenu.screen = TopMenu;
     MainMenu.nameEntryActive = false;
+    MainMenu.celebrating = false;
     MainMenu.nameBuffer.clear();
     ReleaseKeys();
   }
@@ -336,6 +343,62 @@ TEST_F(HighScoreTest, SummaryNamesTheRankBeingEntered)
   EXPECT_EQ(rank(), "4");
   Press({SDLK_RETURN});
   EXPECT_EQ(rank(), "-1");
+}
+
+TEST_F(HighScoreTest, AScoreThatEntersTheTableIsCelebratedWithItsRank)
+{
+  struct Case {
+    int32_t score;
+    const char* headline;  // nullptr: the score stays out of the table
+  } const cases[] = {
+      {5000, "NEW HIGH SCORE - RANK 1"},
+      {950, "NEW HIGH SCORE - RANK 2"},
+      {900, "NEW HIGH SCORE - RANK 4"},  // below the equal scores
+      {101, "NEW HIGH SCORE - RANK 10"},
+      {100, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    Reset();
+    InsertHighScore(c.score, 3);
+    TextWatch texts;
+    Press({});
+    const DrawnText* shown = texts.Find("NEW HIGH SCORE");
+    if (!c.headline) {
+      EXPECT_EQ(shown, nullptr);
+      EXPECT_FALSE(MainMenu.celebrating);
+      continue;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, c.headline);
+    EXPECT_EQ(shown->font, &FontBig);
+    EXPECT_TRUE(MainMenu.celebrating);
+    EXPECT_EQ(MainMenu.celebrationStart, GetTicks());
+  }
+
+  // The headline flashes at first, then stays until the name is in.
+  Reset();
+  InsertHighScore(950, 3);
+  int on = 0, off = 0;
+  for (uint32_t ms = 0; ms < 3400; ms += 20) {
+    TextWatch texts;
+    Press({});
+    const bool shown = texts.Find("NEW HIGH SCORE - RANK 2") != nullptr;
+    if (ElapsedMs(MainMenu.celebrationStart, GetTicks()) < 2400) {
+      (shown ? on : off) += 1;
+    } else {
+      EXPECT_TRUE(shown) << "steady after the flashing";
+    }
+    AdvanceFrameClock(20);
+  }
+  EXPECT_GT(on, off) << "mostly on";
+  EXPECT_GT(off, 10) << "it flashes";
+  Type("Zed");
+  Press({SDLK_RETURN});
+  TextWatch texts;
+  Press({});
+  EXPECT_EQ(texts.Find("NEW HIGH SCORE"), nullptr) << "gone with the name entry";
+  EXPECT_FALSE(MainMenu.celebrating);
 }
 
 // What the screen draws, read back from the real fonts as characters.

@@ -240,10 +240,15 @@ std::vector<ScreenText> AllScreenTexts()
 {
   const fs::path root = BRIXAR_SOURCE_DIR;
   // These read, write, parse and log, and draw nothing: the script language,
-  // the recordings, the player's files, the pack and the video setup.
+  // the recordings, the player's files, the pack, the video setup, its
+  // decoding, blending and presenting.
   const std::set<std::string> drawNothing = {
-      "src/app/Script.cpp", "src/app/GameRecording.cpp", "src/app/PlayerFiles.cpp",
-      "src/media/ResourcePack.cpp", "src/media/Video.cpp", "src/media/GlPresenter.cpp"};
+      "src/app/Script.cpp", "src/app/PlayerFiles.cpp", "src/replay/GameRecording.cpp",
+      "src/replay/GameRecorder.cpp", "src/replay/ReplayFile.cpp", "src/replay/ReplayInput.cpp",
+      "src/replay/ReplayPlayer.cpp", "src/replay/ReplayStart.cpp",
+      "src/media/ResourcePack.cpp", "src/media/Video.cpp", "src/media/GlPresenter.cpp",
+      "src/media/CompatWindow.cpp", "src/media/ImageDecoding.cpp", "src/media/Simd.h",
+      "src/media/SpriteBlend.cpp", "src/media/WindowPresenter.cpp"};
   std::vector<fs::path> files;
   for (const char* folder : {"src", "tools/assetgen/art_ui"})
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {

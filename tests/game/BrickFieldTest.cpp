@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "objects/Bonus.h"
 #include "objects/Bullet.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ protected:
     Bullets.ClearShots();
     Bonuses.ClearBonuses(true);
     Explosions.ClearExplosions();
+    ScorePopups.ClearPopups();
     Messages.ClearMessages();
     FrameScale = 1.0;
     SeedGameRandom(1);
@@ -77,6 +80,7 @@ protected:
     Bullets.ClearShots();
     Bonuses.ClearBonuses(true);
     Explosions.ClearExplosions();
+    ScorePopups.ClearPopups();
     Messages.ClearMessages();
     FrameScale = 1.0;
     BrickClocks = {};
@@ -164,6 +168,17 @@ TEST_F(BrickFieldTest, OneHitByKindRange)
     EXPECT_EQ(At(i).flashColumn, c.flashColumn);
     EXPECT_EQ(At(i).hits, c.hitsAfter);
     EXPECT_EQ(BrixarGame.bricksDestroyed, c.newKind == 0 ? 1 : 0);
+    // A destroyed brick's points rise from its place; a damaged one shows none.
+    if (c.newKind == 0) {
+      ASSERT_EQ(ScorePopups.popups.size(), 1u);
+      const ScorePopup& p = ScorePopups.popups[0];
+      EXPECT_EQ(p.points, c.score);
+      EXPECT_EQ(p.x, FieldLeft + BrickWidth * 3 + BrickWidth / 2);
+      EXPECT_EQ(p.y, FieldTop + BrickHeight * 3 + 8);
+      EXPECT_EQ(p.born, GetTicks());
+    } else {
+      EXPECT_TRUE(ScorePopups.popups.empty());
+    }
     EXPECT_EQ(BrixarGame.comboCount, 1);
     EXPECT_EQ(BrixarGame.lastHitTime, GetTicks());
   }
@@ -257,6 +272,18 @@ TEST_F(BrickFieldTest, BlastRearmsNeighbouringBombsWithTheBlastersKind)
   EXPECT_EQ(At(counting).hits, 1);
   EXPECT_EQ(At(spent).kind, 0);
   EXPECT_EQ(BrixarGame.score, 10);
+  // Each brick the blast destroyed shows its five points where it was; the
+  // re-armed bombs show none.
+  ASSERT_EQ(ScorePopups.popups.size(), 2u);
+  std::vector<std::pair<int, int>> places;
+  for (const ScorePopup& p : ScorePopups.popups) {
+    EXPECT_EQ(p.points, 5);
+    places.push_back({p.x, p.y});
+  }
+  std::sort(places.begin(), places.end());
+  const int y = FieldTop + BrickHeight * 5 + 8;
+  EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{FieldLeft + BrickWidth * 4 + 10, y},
+                                                      {FieldLeft + BrickWidth * 5 + 10, y}}));
 }
 
 TEST_F(BrickFieldTest, ChainGoesOffOneBombTickALinkInEitherArrayOrder)

@@ -694,3 +694,57 @@ TEST(BrickRecord, PaddingIsWrittenAsZerosAndFieldsRoundTrip)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameFlowTest, TheIntroAfterALostLifeShowsTheReasonAndTheLivesNotTheFigures)
+{
+  const char* figures[] = {"Bricks destroyed", "Monsters destroyed", "Score gained", "Bonuses collected",
+                           "Balls lost"};
+  auto showsFigures = [&figures](const TextWatch& texts) {
+    int shown = 0;
+    for (const char* label : figures) shown += texts.Find(label) != nullptr;
+    return shown;
+  };
+  {
+    TextWatch texts;
+    game.DrawLevelIntro();
+    EXPECT_EQ(showsFigures(texts), 5) << "the first intro of a level shows the figures";
+    EXPECT_EQ(texts.Find("LEFT"), nullptr);
+  }
+  game.EscapeAction();  // the intro read, the level is played
+  ASSERT_EQ(game.phase, Playing);
+  game.bricksDestroyed = 4;
+  game.levelScore = 20;
+
+  struct Case {
+    int livesAfter;
+    const char* shown;
+  } const cases[] = {{2, "2 LIVES LEFT"}, {1, "1 LIFE LEFT"}, {0, "LAST CHANCE!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    game.SetBanner("You lost all your balls");
+    game.LoseBall();
+    ASSERT_EQ(game.phase, LevelIntro);
+    ASSERT_EQ(game.lives, c.livesAfter);
+    TextWatch texts;
+    game.DrawLevelIntro();
+    EXPECT_EQ(showsFigures(texts), 0);
+    EXPECT_NE(texts.Find("[ You lost all your balls ]"), nullptr) << "why the life went";
+    EXPECT_NE(texts.Find(c.shown), nullptr);
+    EXPECT_NE(texts.Find("LEVEL 1"), nullptr);
+    game.EscapeAction();
+  }
+  EXPECT_EQ(game.bricksDestroyed, 4) << "the figures go on counting";
+
+  // The next level's intro shows this level's figures again.
+  ClearLevel();
+  ASSERT_EQ(game.phase, LevelIntro);
+  ASSERT_EQ(game.level, 1);
+  TextWatch texts;
+  game.DrawLevelIntro();
+  EXPECT_EQ(showsFigures(texts), 5);
+  EXPECT_EQ(texts.Find("LEFT"), nullptr);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The level's background picture and the HUD drawn over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ void ResetHud()
   g.shotsLeft = 0;
   g.ballsLost = 0;
   g.levelTimer = 0;
+  g.bricksLeft = -1;
   Balls.ClearBalls();
 }
 
@@ -166,7 +168,7 @@ TEST_F(GameScreenTest, CannonLevelGaugeFillsFromTheRight)
     EXPECT_EQ(balls[i].source.y, 140);
     EXPECT_EQ(balls[i].source.x % 20, 0);
   }
-  EXPECT_TRUE(small.empty()) << "no wreckage clock on the cannon level";
+  EXPECT_EQ(PlacedText(FontSmall, CharSetA, small, 418, 640), "") << "no wreckage clock on the cannon level";
 
   // Not on a normal level.
   BrixarGame.levelKind = NormalLevel;
@@ -186,11 +188,65 @@ TEST_F(GameScreenTest, WreckageClockCountsMinutesAndSeconds)
   for (const Case& c : cases) {
     BrixarGame.levelTimer = c.timer;
     DrawHud();
-    EXPECT_EQ(PlacedText(FontSmall, CharSetA, small), c.text);
+    EXPECT_EQ(PlacedText(FontSmall, CharSetA, small, 418, 640), c.text);
     ASSERT_FALSE(small.empty());
     // Right-aligned 5 pixels from the screen's right edge, at y 10.
     EXPECT_EQ(small[0].x, 635 - FontSmall.LineWidth(c.text)) << c.text;
     EXPECT_EQ(small[0].y, 10) << c.text;
+  }
+}
+
+TEST_F(GameScreenTest, WhatIsLeftToDestroyStandsInItsWindow)
+{
+  struct Case {
+    const char* name;
+    int levelKind, bricksLeft, ballsLost, levelTimer;
+    const char* labels;   // in the plain font, blanks left out
+    const char* figures;  // in the bright font
+  } const cases[] = {
+      {"a normal level", NormalLevel, 37, 0, 0, "BRICKSLEFT", "37"},
+      {"the last brick gone", NormalLevel, 0, 2, 0, "BRICKSLEFT", "0"},
+      {"before the field's first pass", NormalLevel, -1, 0, 0, "", ""},
+      {"the widest count", NormalLevel, 143, 0, 0, "BRICKSLEFT", "143"},
+      {"cannons and balls", CannonLevel, 4, 2, 0, "CANNONSBALLS", "43"},
+      {"two balls lost at the limit", CannonLevel, 12, 6, 0, "CANNONSBALLS", "120"},
+      {"the wreckage level's seconds", WreckageLevel, 0, 0, 161, "SECONDSLEFT", "161"},
+  };
+  std::vector<PlacedGlyph> bright;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetHud();
+    BrixarGame.levelKind = c.levelKind;
+    BrixarGame.bricksLeft = c.bricksLeft;
+    BrixarGame.ballsLost = c.ballsLost;
+    BrixarGame.levelTimer = c.levelTimer;
+    small.clear();
+    bright.clear();
+    FontSmall.placedGlyphs = &small;
+    FontSmall2.placedGlyphs = &bright;
+    BrixarGame.DrawLeftCount();
+    FontSmall.placedGlyphs = nullptr;
+    FontSmall2.placedGlyphs = nullptr;
+    std::string labels;
+    for (char ch : PlacedText(FontSmall, CharSetA, small))
+      if (ch != ' ') labels += ch;
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(PlacedText(FontSmall2, CharSetA, bright), c.figures);
+    // Every glyph inside the window's rim, and the line centred in it.
+    int left = 640, right = 0;
+    for (const std::vector<PlacedGlyph>* glyphs : {&small, &bright}) {
+      const CMyString& font = glyphs == &small ? FontSmall : FontSmall2;
+      for (const PlacedGlyph& g : *glyphs) {
+        left = std::min(left, g.x);
+        right = std::max(right, g.x + font.GlyphWidth(g.glyph));
+        EXPECT_GE(g.y, LeftCountWindow.y + 2);
+        EXPECT_LE(g.y + font.lineHeight, LeftCountWindow.y + LeftCountWindow.h);
+      }
+    }
+    if (small.empty()) continue;
+    EXPECT_GE(left, LeftCountWindow.x + 4);
+    EXPECT_LE(right, LeftCountWindow.x + LeftCountWindow.w - 4);
+    EXPECT_NEAR((left + right) / 2.0, LeftCountWindow.x + LeftCountWindow.w / 2.0, 3.0);
   }
 }
 

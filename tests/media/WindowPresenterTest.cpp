@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/GlPresenter.h"
+#include "media/WindowPresenter.h"
 
 namespace {
 

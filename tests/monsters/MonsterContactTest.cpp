@@ -41,6 +41,7 @@ TEST_F(MonsterContact, BallsDestroyWhatTheyTouchForTwentyFivePoints)
     SCOPED_TRACE(c.what);
     monsters.ClearMonsters();
     Explosions.ClearExplosions();
+    ScorePopups.ClearPopups();
     BrixarGame.score = 0;
     BrixarGame.monstersDestroyed = 0;
     CentredAt(c.kind, 300, 250);
@@ -54,6 +55,15 @@ TEST_F(MonsterContact, BallsDestroyWhatTheyTouchForTwentyFivePoints)
     // The explosion is centred on the monster.
     if (c.touched) {
       EXPECT_TRUE(Exploded(static_cast<int>(m.x + (m.width - 45) / 2), static_cast<int>(m.y + (m.height - 41) / 2)));
+    }
+    // Its 25 points rise from its centre, a little raised.
+    ASSERT_EQ(ScorePopups.popups.size(), c.touched ? 1u : 0u);
+    if (c.touched) {
+      const ScorePopup& p = ScorePopups.popups[0];
+      EXPECT_EQ(p.points, 25);
+      EXPECT_EQ(p.x, static_cast<int>(m.x) + m.width / 2);
+      EXPECT_EQ(p.y, static_cast<int>(m.y) + m.height / 2 - 6);
+      EXPECT_EQ(p.born, GetTicks());
     }
   }
 }
@@ -99,13 +109,19 @@ TEST_F(MonsterContact, ShotsReachTheHandFiveLessThanOthers)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     monsters.ClearMonsters();
+    monsters.lastDestroyedX = monsters.lastDestroyedY = 0;
     BrixarGame.monstersDestroyed = 0;
     CentredAt(c.kind, 300, 250);
     EXPECT_EQ(monsters.MonstersHitRect(300 + c.dx - 4, 250 - 8, 8, 16, true), c.touched);
     EXPECT_EQ(monsters.MonsterCount(), c.touched ? 0 : 1);
     EXPECT_EQ(BrixarGame.monstersDestroyed, c.touched ? 1 : 0);
-    // The shot's 25 points are the game's to add.
+    // The shot's 25 points are the game's to add, and to show rising from
+    // where the monster was.
     EXPECT_EQ(BrixarGame.score, 0);
+    if (c.touched) {
+      EXPECT_EQ(monsters.lastDestroyedX, 300);
+      EXPECT_EQ(monsters.lastDestroyedY, 250 - 6);
+    }
   }
 }
 
@@ -246,9 +262,10 @@ TEST_F(MonsterContact, WreckageShotByABallIsWorthAHundred)
     SCOPED_TRACE(c.dx);
     monsters.ClearMonsters();
     Explosions.ClearExplosions();
+    ScorePopups.ClearPopups();
     BrixarGame.score = 0;
     BrixarGame.monstersDestroyed = 0;
-    PlaceWreckage(200, 200, 90, 1.0);
+    const Monster w = PlaceWreckage(200, 200, 90, 1.0);
     EXPECT_EQ(monsters.WreckageHitByBall(232 + c.dx - 10, 224 - 10, 20), c.touched);
     EXPECT_EQ(monsters.WreckageCount(), c.touched ? 0 : 1);
     EXPECT_EQ(BrixarGame.score, c.touched ? 100 : 0);
@@ -256,6 +273,12 @@ TEST_F(MonsterContact, WreckageShotByABallIsWorthAHundred)
     EXPECT_EQ(Explosions.ExplosionCount(), c.touched ? 1 : 0);
     if (c.touched) {
       EXPECT_TRUE(Exploded(209, 203));
+    }
+    ASSERT_EQ(ScorePopups.popups.size(), c.touched ? 1u : 0u);
+    if (c.touched) {
+      EXPECT_EQ(ScorePopups.popups[0].points, 100);
+      EXPECT_EQ(ScorePopups.popups[0].x, 200 + w.width / 2);
+      EXPECT_EQ(ScorePopups.popups[0].y, 200 + w.height / 2 - 6);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "monsters/Monster.h"
 #include "objects/Ball.h"
 #include "objects/Exploision.h"
+#include "objects/ScorePopup.h"
 
 class MonsterFixture : public ::testing::Test {
 protected:
@@ -26,6 +27,7 @@ protected:
     SeedGameRandom(1);
     Balls.ClearBalls();
     Explosions.ClearExplosions();
+    ScorePopups.ClearPopups();
     BrixarGame.phase = Playing;
     BrixarGame.score = 0;
     BrixarGame.levelScore = 0;

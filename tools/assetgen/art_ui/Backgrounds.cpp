@@ -336,7 +336,14 @@ void MakeLevelBackground(const std::string& pakDir, const std::string& name, int
         look.neon, 0.35);
   // Lower strip of the band: grilles, the small readout window and the
   // track of the bouncing light.
-  Grille(cr, 110, 60, 230, 16);
+  // The editor keeps the whole grille; a level has the window of what is
+  // left to destroy at its right end.
+  if (editor) {
+    Grille(cr, 110, 60, 230, 16);
+  } else {
+    Grille(cr, 110, 60, LeftCountWindow.x - 110 - 6, 16);
+    Recess(cr, LeftCountWindow.x, LeftCountWindow.y, LeftCountWindow.w, LeftCountWindow.h, 4, look.neon);
+  }
   // The message window right of the light track; the editor has no
   // messages and keeps a grille there.
   if (editor) {

@@ -12,18 +12,15 @@
 
 #include "TestSupport.h"
 #include "app/GameRandom.h"
-#include "app/GameRecording.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
 #include "game/BrixarGame.h"
 #include "objects/Ball.h"
+#include "replay/GameRecording.h"
 
 namespace fs = std::filesystem;
-
-// The game's one-second tick (BrixarGame.cpp).
-extern uint32_t secondTickTime;
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "app/ReplayHooks.h"
+
+ReplayHooks ReplayHookTable;
