@@ -114,7 +114,7 @@ void CMainMenu::ComfortsFrame()
 
   Centred(FontSmall, 252,
           "In the game <Up> and <Down> move the paddle, <Space> launches and fires,\n"
-          "<Tab> selects and <Enter> spends a collected power-up; <M> mutes or unmutes.\n"
+          "<Tab> selects and <Enter> spends a collected power-up; <M> turns the sound off and on.\n"
           "A game pad's stick moves the paddle; button 0 launches and fires,\n"
           "button 1 spends, buttons 2 and 3 select, button 4 is <Esc>.");
   if (returnToGame) Centred(FontSmall2, 325, "A new sensitivity takes effect with the next game.");
