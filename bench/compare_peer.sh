@@ -28,18 +28,12 @@ RUNS=${2:-5}
 [ "$RUNS" -ge 5 ] || echo "(fewer than 5 runs: a smoke test, not figures for the record)"
 GAME=$BUILD/brixar
 [ -x "$GAME" ] || { echo "no game binary at $GAME"; exit 1; }
-for tool in Xvfb xdotool evilwm; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
 PEER_INSTALLED=$(command -v tecnoballz || { [ -x /usr/games/tecnoballz ] && echo /usr/games/tecnoballz; })
 
-WORK=$(mktemp -d /tmp/brixar-compare-XXXXXX)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+# The scratch folder and the virtual X servers (start_x sets X_DISPLAY and X_PID).
+. "$HERE/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool evilwm
+x_work compare
 
 # The same switches for both games (ours sets them itself when unset).
 export SDL12COMPAT_OPENGL_SCALING=0 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
@@ -68,23 +62,7 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 HZ=$(getconf CLK_TCK)
 
-# start_x GEOMETRY: a virtual X server; sets X_DISPLAY and X_PID.
-start_x() {
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  X_PID=$!
-  PIDS+=("$X_PID")
-  for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  [ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
-  X_DISPLAY=:$(cat "$WORK/display")
-}
 
-stop_process() {
-  kill "$1" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
 
 # click WINDOW X Y SCALE: a held click at game pixel (X, Y).
 click() {

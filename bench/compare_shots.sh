@@ -14,16 +14,9 @@
 set -u
 A=$(cd "${1:?BUILD_A}" && pwd)
 B=$(cd "${2:?BUILD_B}" && pwd)
-for tool in Xvfb xdotool import compare evilwm; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-WORK=$(mktemp -d /tmp/brixar-shots-XXXXXX)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool import compare evilwm
+x_work shots
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 
 # scene NAME FRAME: the script lines that lead there, then the clock stops.
@@ -37,13 +30,8 @@ scene hover 420
 scene play 1500
 scene leave 1500
 
-start_x() {
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  X_PID=$!
-  PIDS+=("$X_PID")
-  for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  X_DISPLAY=:$(cat "$WORK/display")
+start_x_with_wm() {  # GEOMETRY
+  start_x "$1"
   # Full screen needs a window manager to take the whole screen.
   DISPLAY=$X_DISPLAY evilwm -fn fixed >/dev/null 2>&1 &
   WM_PID=$!
@@ -68,7 +56,7 @@ shot() {
 }
 
 compare_mode() {  # LABEL GEOMETRY MODE
-  start_x "$2"
+  start_x_with_wm "$2"
   for s in intro menu hover play leave; do
     shot "$A" $s "$3" "$WORK/a.png"
     shot "$B" $s "$3" "$WORK/b.png"

@@ -32,20 +32,13 @@ EARLIER=${2:-}
 SECONDS_RUN=${3:-60}
 RUNS=${4:-1}
 CPU_SECONDS=${CPU_SECONDS:-10}
-for tool in Xvfb xdotool cc; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
+. "$HERE/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool cc
 [ -x "$BUILD/brixar" ] || { echo "no game binary at $BUILD/brixar"; exit 1; }
 [ -z "$EARLIER" ] || [ -x "$EARLIER/brixar" ] || { echo "no game binary at $EARLIER/brixar"; exit 1; }
 PEER_INSTALLED=$(command -v tecnoballz || { [ -x /usr/games/tecnoballz ] && echo /usr/games/tecnoballz; })
 
-WORK=$(mktemp -d /tmp/brixar-pacing-XXXXXX)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+x_work pacing
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 export USER=${USER:-bench}
@@ -64,20 +57,8 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 HZ=$(getconf CLK_TCK)
 
-rm -f "$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-X_PID=$!
-PIDS+=("$X_PID")
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
-X_DISPLAY=:$(cat "$WORK/display")
+start_x 1024x768
 
-stop_process() {
-  kill "$1" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
 
 click() {
   DISPLAY=$X_DISPLAY xdotool mousemove --window "$1" "$2" "$3" mousedown 1 sleep 0.15 mouseup 1

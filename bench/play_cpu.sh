@@ -11,32 +11,21 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:-$HERE/../build}" && pwd)
 GAME=$BUILD/brixar
 [ -x "$GAME" ] || { echo "no game binary at $GAME"; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-WORK=$(mktemp -d /tmp/brixar-play-XXXXXX)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$HERE/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool
+x_work play
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # play LABEL SCREEN SCALE
 play() {
   local label=$1 screen=$2 scale=$3
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  local display=:$(cat "$WORK/display")
+  start_x "$screen"
+  local display=$X_DISPLAY
   mkdir -p "$WORK/home"
   (cd "$BUILD" && HOME=$WORK/home DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     exec timeout 90 "$GAME" -w -s --autoplay >"$WORK/play.out" 2>&1) &
-  game_pid=$!
+  local game_pid=$!
+  PIDS+=("$game_pid")
   local window
   window=$(DISPLAY=$display timeout 30 xdotool search --sync --name 'Brikon: Zentra' | head -n 1)
   [ -n "$window" ] || { echo "  $label: no game window"; tail -5 "$WORK/play.out"; return; }
@@ -65,10 +54,7 @@ play() {
     'BEGIN { printf "  %-34s %5.1f %% of one core (%d ticks in %.2f s; levels started: %d)\n", l, 100 * d / hz / (us / 1e6), d, us / 1e6, s }'
   kill "$game_pid" 2>/dev/null
   wait "$game_pid" 2>/dev/null
-  game_pid=
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=
+  stop_x
 }
 
 echo "The demo pilot playing at 60 fps under Xvfb, software presentation, CPU over 10 s:"

@@ -19,27 +19,14 @@ BUILD=$(cd "${1:-$HERE/../build}" && pwd)
 RUNS=${2:-5}
 GAME=$BUILD/brixar
 [ -x "$GAME" ] || { echo "no game binary at $GAME"; exit 1; }
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
 
-WORK=$(mktemp -d /tmp/brixar-bench-XXXXXX)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$HERE/../tests/e2e/lib/xserver.sh"
+need_tools fail Xvfb xdotool
+x_work bench
 mkdir -p "$WORK/home"
 echo "1 quit" >"$WORK/quit.txt"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
-X_DISPLAY=:$(cat "$WORK/display")
+start_x 1024x768
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
@@ -69,7 +56,8 @@ idle() {
   shift
   (cd "$BUILD" && HOME=$WORK/home DISPLAY=$X_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     exec timeout 60 "$GAME" "$@" >"$WORK/idle.out" 2>&1) &
-  game_pid=$!
+  local game_pid=$!
+  PIDS+=("$game_pid")
   local window
   window=$(DISPLAY=$X_DISPLAY timeout 30 xdotool search --sync --name 'Brikon: Zentra' | head -n 1)
   [ -n "$window" ] || { echo "  $label: no game window"; tail -5 "$WORK/idle.out"; return; }
@@ -95,7 +83,6 @@ idle() {
   grep -q "OpenGL presentation unavailable" "$WORK/idle.out" && echo "    (no OpenGL context: it ran the software path)"
   kill "$game_pid" 2>/dev/null
   wait "$game_pid" 2>/dev/null
-  game_pid=
 }
 
 echo "Start-up, exec to the first presented frame (median of $RUNS):"

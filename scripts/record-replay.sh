@@ -14,6 +14,8 @@ BUILD=$(cd "${1:-build}" && pwd)
 OUT=$PWD/tests/fixtures/replays/second_game.replay
 WORK=$(mktemp -d /tmp/brixar-record-replay-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
+# The menu clicks that start a game, as the end-to-end runs make them.
+. tests/e2e/lib/common.sh
 mkdir -p "$WORK/home/.brixar" "$WORK/fresh" "$(dirname "$OUT")"
 
 name_keys() {  # name_keys FRAME WORD [ERASE]: the script lines that rub out ERASE characters, type WORD and Return
@@ -34,23 +36,9 @@ name_keys() {  # name_keys FRAME WORD [ERASE]: the script lines that rub out ERA
 {
   cat <<SCRIPT
 0 seed 11
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 23 autoplay on
-1200 autoplay off
-1202 key escape
-1203 keyup escape
-1205 mouse 230 285
-1206 down left
-1207 up left
-1210 key escape
-1211 keyup escape
+$(leave_game_at 1200)
 SCRIPT
   name_keys 1215 first
   cat <<SCRIPT
@@ -64,14 +52,7 @@ SCRIPT
 1261 down left
 1262 up left
 1263 autoplay on
-2500 autoplay off
-2502 key escape
-2503 keyup escape
-2505 mouse 230 285
-2506 down left
-2507 up left
-2510 key escape
-2511 keyup escape
+$(leave_game_at 2500)
 SCRIPT
   # The name entry offers the name typed last.
   name_keys 2515 second 5

@@ -282,3 +282,15 @@ void SkipClockAhead(uint32_t ms)
   frameClock += ms;
   if (clockMode != ClockMode::Scripted) liveOffset += ms;
 }
+
+SDL_Event MotionEvent(int x, int y, int dx, int dy)
+{
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.motion.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<uint16_t>(x);
+  e.motion.y = static_cast<uint16_t>(y);
+  e.motion.xrel = static_cast<int16_t>(dx);
+  e.motion.yrel = static_cast<int16_t>(dy);
+  return e;
+}

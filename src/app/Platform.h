@@ -51,6 +51,8 @@ uint32_t AdvanceFrameClock(uint32_t stepMs);
 void DropLiveEvents();
 // Scripted: queues an event for this frame's PumpInput.
 void PushScriptedEvent(const SDL_Event& event);
+// A pointer motion to (x, y) by (dx, dy) with no button held, as the event queue carries it.
+SDL_Event MotionEvent(int x, int y, int dx, int dy);
 // Scripted: presses or releases a key in the kept state at once, without an event.
 void SetKeptKey(int key, bool down);
 // Called for every event PollEvent hands out (the recorder).

@@ -301,13 +301,9 @@ void DrivePilot()
     if (IsScriptedPlatform()) {
       Script.PushRelative(action.dx, action.dy);
     } else {
-      SDL_Event event;
-      std::memset(&event, 0, sizeof event);
-      event.motion.type = SDL_MOUSEMOTION;
-      event.motion.x = static_cast<uint16_t>(std::clamp(MouseX + action.dx, 0, 639));
-      event.motion.y = static_cast<uint16_t>(std::clamp(MouseY + action.dy, 0, 479));
-      event.motion.xrel = static_cast<int16_t>(std::clamp(action.dx, -32768, 32767));
-      event.motion.yrel = static_cast<int16_t>(std::clamp(action.dy, -32768, 32767));
+      SDL_Event event =
+          MotionEvent(std::clamp(MouseX + action.dx, 0, 639), std::clamp(MouseY + action.dy, 0, 479),
+                      std::clamp(action.dx, -32768, 32767), std::clamp(action.dy, -32768, 32767));
       SDL_PushEvent(&event);
     }
   }

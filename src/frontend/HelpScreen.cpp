@@ -20,7 +20,7 @@ int powerUpIconFrame[BonusKindCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3
 uint32_t powerUpIconLastStep = 0;
 
 // The power-ups' legends on the help's fourth page, by BonusKind.
-const char* const PowerUpTexts[BonusKindCount] = {
+const char* const PowerUpLegends[BonusKindCount] = {
     "Split balls",
     "Fireballs for 8 seconds",
     "Ghost balls for 8 seconds",
@@ -82,7 +82,8 @@ const char* const PowerUpIntroText =
     "Power-ups are available across all environments. They have the potential to both help and "
     "hinder you as you try to complete each round.";
 
-const char* const MonsterTexts[MonsterKindCount] = {
+// The monsters' legends on the help's monster page, by MonsterKind.
+const char* const MonsterLegends[MonsterKindCount] = {
     "It's a kamikaze - this monster blows up the paddle.",
     "Follows the nearest ball.",
     "Robotic eye follows your paddle.",
@@ -174,7 +175,7 @@ void PowerUpPage()
                PowerUpIconSize);
       DrawSprite(x, y, Images[ImgBonuses].get(), &source);
     }
-    FontSmall.DrawText(x + 45, y + 8, PowerUpTexts[j], AlignLeft);
+    FontSmall.DrawText(x + 45, y + 8, PowerUpLegends[j], AlignLeft);
   }
   if (TimerFires(powerUpIconLastStep, PowerUpIconStepMs)) {
     for (int& frame : powerUpIconFrame) frame = (frame + 1) % PowerUpIconFrames;
@@ -201,7 +202,7 @@ void MonsterPage(bool& screenOpened)
   Monsters.DrawMonsters();
   for (int i = 0; i < MonsterKindCount; ++i) {
     FontSmall.SetTextBox(i % 2 == 0 ? 120 : 440, 0, 160, 480);
-    FontSmall.DrawParagraph(0, 100 + 60 * (i / 2), MonsterTexts[i]);
+    FontSmall.DrawParagraph(0, 100 + 60 * (i / 2), MonsterLegends[i]);
   }
   FontSmall.SetTextBox(0, 0, 640, 480);
 }

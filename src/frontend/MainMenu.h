@@ -90,12 +90,12 @@ void OptionsDumpLines(std::string& out);
 
 // The help book: the page shown (kept between visits), the animation frame
 // of each power-up icon on its legend page and when they last moved on, and
-// the legend's texts by bonus kind.
+// the power-ups' legends by bonus kind.
 constexpr int HelpPageCount = 6;
 extern int helpPage;
 extern int powerUpIconFrame[15];
 extern uint32_t powerUpIconLastStep;
-extern const char* const PowerUpTexts[15];
+extern const char* const PowerUpLegends[15];
 
 // Top-menu layout: five items stacked from (196, 235), one face height apart.
 constexpr int TopMenuItemX = 196;

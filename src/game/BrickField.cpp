@@ -39,10 +39,10 @@ constexpr int LastStrongOnlyKind = 83;
 constexpr int LastCannonKind = 88;
 
 constexpr int FlashFrames = 10;
-constexpr int BlockedWait = 10;  // move ticks a blocked turning brick waits
-constexpr int ArmedFuse = 5;     // bomb ticks of a brick armed by the self-destruction
-constexpr int ShotSize = 20;     // drawn size of a cannon shot
-constexpr int ShotBox = 10;      // and the box it collides with
+constexpr int BlockedTurnWaitTicks = 10;  // move ticks a blocked turning brick waits
+constexpr int ArmedFuseTicks = 5;         // bomb ticks of a brick armed by the self-destruction
+constexpr int ShotSize = 20;              // drawn size of a cannon shot
+constexpr int ShotHitBox = 10;            // and the box it collides with
 constexpr int ShotFrames = 5;
 // With the force field on, a shot explodes once its sprite reaches the field.
 constexpr int ForceFieldShotX = ForceFieldX - ShotSize;
@@ -58,7 +58,7 @@ bool ShotOverlaps(const CannonShot& shot, int x, int y, int w, int h)
 {
   int sx = Trunc(shot.x);
   int sy = Trunc(shot.y);
-  return sx < x + w && sx + ShotBox > x && sy < y + h && sy + ShotBox > y;
+  return sx < x + w && sx + ShotHitBox > x && sy < y + h && sy + ShotHitBox > y;
 }
 
 void ExplodeShot(const CannonShot& shot)
@@ -279,7 +279,7 @@ void CBrixarGame::ArmAndTestBrick(int index, bool shotsLive)
   if (selfDestructArmed && selfDestructSeconds == 0 && brick.kind != 0) {
     Messages.AddMessage("bricks armed");
     brick.kind = static_cast<uint8_t>(FirstBombKind + GameRandom() % 2);
-    brick.hits = ArmedFuse;
+    brick.hits = ArmedFuseTicks;
   }
   // A brick that blew up a moment ago in this pass lets the shots fly on.
   if (!shotsLive || brick.kind == 0) return;
@@ -354,7 +354,7 @@ void CBrixarGame::MoveBrick(int index)
     else
       free = y0 >= TopWallY + 1 && IsCellFree(index, x, y0 - BrickHeight);
     if (!free) {
-      if (brick.moveWait == 0) brick.moveWait = BlockedWait;
+      if (brick.moveWait == 0) brick.moveWait = BlockedTurnWaitTicks;
       break;
     }
     brick.y += brick.movingDown ? 1.0 : -1.0;
@@ -500,7 +500,7 @@ void CBrixarGame::CannonShotsHitBall(int ballIndex)
   size_t i = 0;
   while (i < cannonShots.size()) {
     const CannonShot& shot = cannonShots[i];
-    if (Balls.BallRectHit(ballIndex, Trunc(shot.x), Trunc(shot.y), ShotBox, ShotBox) == 0) {
+    if (Balls.BallRectHit(ballIndex, Trunc(shot.x), Trunc(shot.y), ShotHitBox, ShotHitBox) == 0) {
       ++i;
       continue;
     }

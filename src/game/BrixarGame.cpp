@@ -31,7 +31,7 @@ constexpr int EscapeKey = 27;
 constexpr int PauseKey = 112;     // P
 constexpr int PauseBreakKey = 19;  // the keyboard's own Pause key
 constexpr uint32_t ComboGapMs = 300;
-constexpr int ComboMinimum = 5;  // a combo needs more hits than this
+constexpr int LongestNonComboRun = 5;  // a combo needs more hits than this
 constexpr int WreckageSeconds = 180;
 constexpr int BonusLevelReward = 3000;
 
@@ -292,7 +292,7 @@ bool CBrixarGame::GameTick()
   DrawBackground();
 
   if (PeriodPassed(lastHitTime, ComboGapMs, GetTicks())) {
-    if (comboCount > ComboMinimum) {
+    if (comboCount > LongestNonComboRun) {
       Messages.AddMessage("combo of %d", comboCount);
       AddScore(comboCount * 20);
     }

@@ -20,7 +20,9 @@ namespace {
 
 constexpr double PaddleTopY = 90.0;
 constexpr double FlyingLeftX = 90.0;
-constexpr double RecoilX = PaddleHomeX + 5;  // how far a ball's strike pushes the paddle
+// A flying paddle goes no further right than this: a ball's strike may push
+// it a few pixels past its home line, never more.
+constexpr double FlyingRightX = PaddleHomeX + 5;
 constexpr double PointerGain = 1.1;
 // The arrow keys move the paddle this far a FrameScale unit: faster than the
 // fastest ball (6.5), so a player on the keys can follow any ball; the whole
@@ -80,7 +82,7 @@ void CBrixarGame::MovePaddle()
 
   if (flying) {
     paddleX = std::max(paddleX, FlyingLeftX);
-    paddleX = std::min(paddleX, RecoilX);
+    paddleX = std::min(paddleX, FlyingRightX);
     // A ball's recoil pushed it past its line; it eases back a pixel at a time.
     if (paddleX > PaddleHomeX && TimerFires(lastDriftStep, 15)) paddleX -= 1.0;
   } else {

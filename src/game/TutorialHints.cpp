@@ -25,7 +25,7 @@ const char* const GameEventTexts[] = {
     "STRONG BRICKS\n\n15-hit bricks. These bricks do not need to be cleared.",
 };
 
-const char* const MonsterTexts[] = {
+const char* const MonsterHintTexts[] = {
     "KAMIKAZE\n\nDANGER! It's a kamikaze - this monster blows up the paddle.",
     "HELICOPTER\n\nFollows the nearest ball.",
     "ROBOTIC EYE\n\nATTENTION! Robotic eye follows your paddle.",
@@ -40,7 +40,7 @@ const char* const MonsterTexts[] = {
 
 // The tutorial's wording, not the rules: the launcher and the clock work as
 // the power-ups themselves say.
-const char* const PowerUpTexts[] = {
+const char* const PowerUpHintTexts[] = {
     "SPLIT BALL\n\nThis bonus doubles the number of your balls.",
     "FIREBALL\n\nYour ball will burn through bricks for 8 seconds.",
     "GHOST BALL\n\nATTENTION! Your ball will pass through bricks for 8 seconds. (Bad bonus!)",
@@ -88,9 +88,9 @@ const char* HintText(int category, int index)
     case GameEventHints:
       return Pick(GameEventTexts, index);
     case MonsterHints:
-      return Pick(MonsterTexts, index);
+      return Pick(MonsterHintTexts, index);
     case PowerUpHints:
-      return Pick(PowerUpTexts, index);
+      return Pick(PowerUpHintTexts, index);
     default:
       return nullptr;
   }

@@ -23,7 +23,7 @@ constexpr double MinX = 40.0;
 constexpr double MaxX = 444.0;
 constexpr double MinY = 90.0;
 constexpr double MaxY = 360.0;
-constexpr int GravityHint = 5;  // "GRAVITATIONAL ANOMALY"
+constexpr int AnomalyHintIndex = 5;  // "GRAVITATIONAL ANOMALY"
 
 // The direction, clockwise from up, from a point to another dx, dy away
 // (dy positive downwards).
@@ -89,7 +89,7 @@ void CAnomalies::UpdateAnomalies()
       const double dist = std::sqrt(static_cast<double>(dx * dx + dy * dy));
       if (dist >= AnomalyHalf) continue;
 
-      TutorialHintTable.TriggerHint(bx, by, GameEventHints, GravityHint);
+      TutorialHintTable.TriggerHint(bx, by, GameEventHints, AnomalyHintIndex);
       a.active = true;
 
       // A ball sitting right on the centre has no way in; it simply curls
@@ -116,7 +116,7 @@ void CAnomalies::UpdateAnomalies()
       const double dist = std::sqrt(static_cast<double>(dx * dx + dy * dy));
       if (dist >= AnomalyHalf) continue;
 
-      TutorialHintTable.TriggerHint(sx, sy, GameEventHints, GravityHint);
+      TutorialHintTable.TriggerHint(sx, sy, GameEventHints, AnomalyHintIndex);
       a.active = true;
       // Shots fly left: a centre level with or above one lifts it, one below
       // drops it.

@@ -21,7 +21,7 @@ constexpr double LaunchSpeed = 1.5;
 constexpr double TopSpeed = 6.5;
 constexpr double SpeedStep = 0.1;
 constexpr int BouncesPerSpeedStep = 20;  // the step comes on the bounce after these
-constexpr int ModeLength = 8;            // seconds of fire or shadow
+constexpr int BallModeSeconds = 8;       // how long fire or shadow lasts
 constexpr int PaddleRecoil = 5;
 // The ball meets the paddle as a 16-pixel-wide box, wider than the 12 it is drawn.
 constexpr int PaddleHitWidth = 16;
@@ -420,13 +420,13 @@ void CBall::ResizeBalls(int32_t delta)
 void CBall::StartFireball()
 {
   mode = Fire;
-  modeSeconds = ModeLength;
+  modeSeconds = BallModeSeconds;
 }
 
 void CBall::StartShadowBall()
 {
   mode = Shadow;
-  modeSeconds = ModeLength;
+  modeSeconds = BallModeSeconds;
 }
 
 bool CBall::NextBall(Rect16& rect, int32_t& cursor) const

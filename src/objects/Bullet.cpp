@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int GunX = 584;          // missiles and plasma leave from the paddle's face
-constexpr int BeamEndX = 577;      // a beam ends just left of the paddle
-constexpr uint32_t BeamLife = 30;  // ms: about two frames
+constexpr int GunX = 584;            // missiles and plasma leave from the paddle's face
+constexpr int BeamEndX = 577;        // a beam ends just left of the paddle
+constexpr uint32_t BeamLifeMs = 30;  // about two frames
 constexpr double ShotSpeed = 2.0;
 constexpr int ShotHeight = 20;
 // Missiles and plasma hit bricks with their whole 54-pixel sprite, though
@@ -57,7 +57,7 @@ void CBullet::UpdateShots()
     Shot& shot = shots[i];
     if (shot.kind == LaserBeam) {
       // A beam never moves; it only lights up for a moment.
-      if (PeriodPassed(shot.birthTime, BeamLife, now)) {
+      if (PeriodPassed(shot.birthTime, BeamLifeMs, now)) {
         RemoveShot(i);
         --i;
       }

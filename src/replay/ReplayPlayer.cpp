@@ -50,18 +50,6 @@ void Refuse(CReplayPlayer& player, const std::string& path, const std::string& w
   player.refusalTime = GetTicks();
 }
 
-void PushMotion(int x, int y, int dx, int dy)
-{
-  SDL_Event e;
-  std::memset(&e, 0, sizeof e);
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<uint16_t>(x);
-  e.motion.y = static_cast<uint16_t>(y);
-  e.motion.xrel = static_cast<int16_t>(dx);
-  e.motion.yrel = static_cast<int16_t>(dy);
-  PushScriptedEvent(e);
-}
-
 void Feed(const ReplayInput& r, uint32_t& step)
 {
   SDL_Event e;
@@ -71,7 +59,7 @@ void Feed(const ReplayInput& r, uint32_t& step)
       step = static_cast<uint32_t>(r.a);
       return;
     case InputMotion:
-      PushMotion(r.a, r.b, r.c, r.d);
+      PushScriptedEvent(MotionEvent(r.a, r.b, r.c, r.d));
       return;
     case InputButtonDown:
     case InputButtonUp:

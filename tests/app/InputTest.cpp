@@ -80,18 +80,6 @@ protected:
     return e;
   }
 
-  static SDL_Event Motion(int x, int y, int dx, int dy)
-  {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<uint16_t>(x);
-    e.motion.y = static_cast<uint16_t>(y);
-    e.motion.xrel = static_cast<int16_t>(dx);
-    e.motion.yrel = static_cast<int16_t>(dy);
-    return e;
-  }
-
   static SDL_Event Active(int gain, int state)
   {
     SDL_Event e;
@@ -354,7 +342,7 @@ TEST_F(InputTest, WindowCloseQuitsEvenInTheIntro)
 
 TEST_F(InputTest, MotionSetsThePositionAndGathersRelativeMotionPerFrame)
 {
-  Frame({Motion(100, 50, 3, -2), Motion(110, 40, 10, -10)});
+  Frame({MotionEvent(100, 50, 3, -2), MotionEvent(110, 40, 10, -10)});
   EXPECT_EQ(MouseX, 110);
   EXPECT_EQ(MouseY, 40);
   EXPECT_DOUBLE_EQ(MouseDX, 13.0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "NothingHeld.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
@@ -128,11 +129,7 @@ protected:
     // As the shell's start-up does: the menus and the replays behind the hooks.
     InstallMenuHooks();
     InstallReplayHooks();
-    StartScriptedPlatform();
-    CreateKeyArrays(SDLK_LAST);
-    for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
-    PumpInput();
-    LeftButton = false;
+    StartWithNothingHeld();
     MainMenu.screen = TopMenu;
     MainMenu.nameEntryActive = false;
     for (HighScoreEntry& entry : HighScoreTable) entry.score = 1000;

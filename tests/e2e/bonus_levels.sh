@@ -8,16 +8,8 @@ set -u
 BUILD=$1
 GAME=$2
 FIXTURES=${BRIXAR_SOURCE_DIR:-$(dirname "$0")/../..}/tests/e2e/fixtures
-WORK=$(mktemp -d /tmp/brixar-bonus-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-value() { awk -v n="$2" '$1 == n { print $2 }' "$WORK/$1"; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '$got', expected '$3'"
-}
+. "$(dirname "$0")/lib/common.sh"
+e2e_work bonus
 
 # bonus NAME SAVE FRAMES: continue the saved game from the new-game dialog and let the pilot play
 bonus() {
@@ -26,11 +18,8 @@ bonus() {
   cp "$FIXTURES/$save" "$WORK/$name/.brixar/save"
   cat >"$WORK/$name.txt" <<SCRIPT
 0 seed 4
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 245 3)
 20 mouse 300 195
 21 down left
 22 up left
@@ -76,14 +65,7 @@ score=$(value cannon-end.txt score)
 # and the pilot closes them with the right button.
 cat >"$WORK/hints.txt" <<SCRIPT
 0 seed 5
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 23 autoplay on
 SCRIPT
 for f in $(seq 100 20 2000); do echo "$f dump $WORK/hints-$f.txt" >>"$WORK/hints.txt"; done
@@ -96,5 +78,4 @@ closed=$(grep -l "^hintShowing 0$" "$WORK"/hints-*.txt 2>/dev/null | wc -l)
 [ "$shown" -gt 0 ] || fail "no tutorial pop-up opened in the first level"
 [ "$closed" -gt "$shown" ] || fail "the pop-ups were not closed ($shown frames open, $closed closed)"
 
-[ $failures -eq 0 ] && echo "bonus levels and hints: all good"
-exit $failures
+e2e_report "bonus levels and hints: all good"

@@ -6,27 +6,12 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-phases-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-value() { awk -v n="$2" '$1 == n { print $2 }' "$WORK/$1"; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '$got', expected '$3'"
-}
+. "$(dirname "$0")/lib/common.sh"
+e2e_work phases
 
 cat >"$WORK/run.txt" <<SCRIPT
 0 seed 3
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 30 dump $WORK/intro.txt
 30 shot $WORK/intro.png
 31 down right
@@ -112,14 +97,7 @@ cmp -s "$WORK/paused.png" "$WORK/leave.png" && fail "pause and leave dialogs loo
 # release together, so each comes within one frame.
 cat >"$WORK/pause.txt" <<SCRIPT
 0 seed 3
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 31 down right
 32 up right
 41 down left
@@ -138,5 +116,4 @@ expect pause-key.txt phase 1
 expect pause-key.txt MenuPointerShown 1
 expect pause-again.txt phase 0
 
-[ $failures -eq 0 ] && echo "game phases: all good"
-exit $failures
+e2e_report "game phases: all good"

@@ -7,9 +7,8 @@ set -u
 BUILD=$1
 GAME=$2
 GOLDEN=${BRIXAR_SOURCE_DIR:-$(dirname "$0")/../..}/tests/golden
-WORK=$(mktemp -d /tmp/brixar-golden-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
+. "$(dirname "$0")/lib/common.sh"
+e2e_work golden
 count=0
 for rec in "$GOLDEN"/*.rec; do
   [ -e "$rec" ] || continue
@@ -28,5 +27,4 @@ for rec in "$GOLDEN"/*.rec; do
   fi
 done
 [ $count -gt 0 ] || { echo "FAIL: no golden recordings found in $GOLDEN"; exit 1; }
-[ $failures -eq 0 ] && echo "golden replays: $count all as recorded"
-exit $failures
+e2e_report "golden replays: $count all as recorded"

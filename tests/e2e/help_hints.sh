@@ -5,27 +5,16 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-help-hints-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-value() { awk -v n="$2" '$1 == n { print $2 }' "$WORK/$1" 2>/dev/null; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '${got}', expected $3"
-}
+. "$(dirname "$0")/lib/common.sh"
+e2e_work help-hints
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # The help from the top menu, paged through to its end with the right arrow
 # key, left with its confirm button; then a new game with the hints on.
 cat >"$WORK/run.txt" <<SCRIPT
 0 seed 3
-3 down left
-4 up left
-10 mouse 300 327
-12 down left
-13 up left
+$(skip_intro)
+$(click_at 10 300 327 2)
 16 key right
 17 keyup right
 20 key right
@@ -62,5 +51,4 @@ expect intro.dump phase 2
 expect intro.dump TutorialHints 1
 expect intro.dump HintQueue 0
 
-[ $failures -eq 0 ] && echo "help page hints: all good"
-exit $failures
+e2e_report "help page hints: all good"

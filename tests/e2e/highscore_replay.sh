@@ -14,18 +14,10 @@ set -u
 BUILD=$1
 GAME=$2
 SOURCE=${BRIXAR_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-WORK=$(mktemp -d /tmp/brixar-replay-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/lib/common.sh"
+e2e_work replay
 # SHOTS=DIR keeps the screenshots for a look.
 SHOTS=${SHOTS:-$WORK}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-value() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$(basename "$1"): $2 is '$got', expected '$3'"
-}
 # The game's own lines of a state summary.
 game_lines() { sed -n '/^laserStopX /,/^HintQueue /p' "$1"; }
 # The same without the absolute time of the last brick hit, which only agrees
@@ -46,24 +38,10 @@ run() {  # run NAME HOME ARGS... (exit code in $rc)
 # start of frame F shows frame F-1, so start + 501 shows game frame 500.
 cat >"$WORK/run.txt" <<SCRIPT
 0 seed 7
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 23 autoplay on
 522 dump $WORK/game1-500.dump
-900 autoplay off
-902 key escape
-903 keyup escape
-905 mouse 230 285
-906 down left
-907 up left
-910 key escape
-911 keyup escape
+$(leave_game_at 900)
 915 key a
 916 keyup a
 917 key n
@@ -74,26 +52,15 @@ cat >"$WORK/run.txt" <<SCRIPT
 922 key return
 923 keyup return
 930 dump $WORK/game1.dump
-935 mouse 300 440
-936 down left
-937 up left
-945 mouse 300 245
-946 down left
-947 up left
+$(click_at 935 300 440)
+$(click_at 945 300 245)
 955 mouse 300 160
 956 down left
 957 up left
 957 dump $WORK/game2-start.dump
 958 autoplay on
 1457 dump $WORK/game2-500.dump
-1900 autoplay off
-1902 key escape
-1903 keyup escape
-1905 mouse 230 285
-1906 down left
-1907 up left
-1910 key escape
-1911 keyup escape
+$(leave_game_at 1900)
 1915 key b
 1916 keyup b
 1917 key o
@@ -195,23 +162,13 @@ mkdir -p "$HOME_C/.brixar"
 cp "$SOURCE/tests/fixtures/save" "$HOME_C/.brixar/save"
 cat >"$WORK/continue.txt" <<SCRIPT
 0 seed 2
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 245 3)
 20 mouse 300 190
 21 down left
 22 up left
 23 autoplay on
-500 autoplay off
-502 key escape
-503 keyup escape
-505 mouse 230 285
-506 down left
-507 up left
-510 key escape
-511 keyup escape
+$(leave_game_at 500)
 520 dump $WORK/continued.dump
 521 quit
 SCRIPT
@@ -228,11 +185,8 @@ cp "$TOP" "$WORK/whole.replay"
 printf '\x55' | dd of="$SECOND" bs=1 seek=200 conv=notrunc status=none
 cat >"$WORK/damaged.txt" <<SCRIPT
 0 seed 1
-3 down left
-4 up left
-10 mouse 300 270
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 270 3)
 20 mouse 300 178
 21 down left
 22 up left
@@ -271,5 +225,4 @@ run watcher "$WORK/fresh-w" --replay "$SOURCE/tests/fixtures/replays/second_game
 [ $rc -eq 0 ] || { fail "the committed replay under a seeding script ended with code $rc"; tail -3 "$WORK/watcher.out"; }
 grep -q "^Replay played to its end: " "$WORK/watcher.out" || fail "a watching script's seed reached the replayed game"
 
-[ $failures -eq 0 ] && echo "high-score replays: all good"
-exit $failures
+e2e_report "high-score replays: all good"

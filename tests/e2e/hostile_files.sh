@@ -8,19 +8,14 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-hostile-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work hostile
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 cat >"$WORK/session.txt" <<SCRIPT
 0 seed 3
-3 down left
-4 up left
-10 mouse 300 245
-12 down left
-13 up left
+$(skip_intro)
+$(click_at 10 300 245 2)
 20 mouse 300 194
 22 down left
 23 up left

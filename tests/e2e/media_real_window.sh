@@ -9,20 +9,12 @@ BUILD=$1
 TESTS=$BUILD/tests/test_media
 command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 0; }
 [ -x "$TESTS" ] || { echo "FAIL: no media test program at $TESTS"; exit 1; }
-WORK=$(mktemp -d /tmp/brixar-real-window-XXXXXX)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/xserver.sh"
+x_work real-window
 # A desktop big enough for the 2x window.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_x 1920x1080
 # Under the sanitizers, leak checking of an X client can hang in the GL driver.
-DISPLAY=:$(cat "$WORK/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+DISPLAY=$X_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   timeout -k 5 120 "$TESTS" --gtest_filter='WindowPresenter.TheRealWindow*' >"$WORK/out.txt" 2>&1
 rc=$?

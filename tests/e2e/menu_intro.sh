@@ -7,10 +7,8 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-menu-intro-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work menu-intro
 cd "$BUILD" || exit 1
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
@@ -19,13 +17,6 @@ run() {
   mkdir -p "$WORK/home-$1"
   HOME="$WORK/home-$1" timeout -k 5 120 "$GAME" --script "$WORK/$1.txt" -w >"$WORK/$1.log" 2>&1 ||
     fail "$1: exit code $? ($(tail -n 3 "$WORK/$1.log"))"
-}
-# value DUMP NAME: one field of a state summary.
-value() { awk -v n="$2" '$1 == n { print $2 }' "$WORK/$1" 2>/dev/null; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '${got}', expected $3"
 }
 # differing PNG_A PNG_B [REGION]: the count of pixels that differ.
 differing() {
@@ -110,13 +101,7 @@ d=$(differing menu-a.png menu-b.png '[640x20+0+460]')
 
 expect top-escape.dump ScreenState 1
 expect top-escape.dump MenuScreen 0
-expect options.dump MenuScreen 3
-expect options-escape.dump MenuScreen 0
-expect help.dump MenuScreen 4
-expect help-right.dump MenuScreen 0
-expect help-right.dump RightButton 0
-expect scores.dump MenuScreen 2
-expect scores-button.dump MenuScreen 0
+expect_menu_round
 expect scores-button.dump ScreenState 1
 expect newgame.dump MenuScreen 1
 expect game.dump ScreenState 2
@@ -155,9 +140,4 @@ SCRIPT
 run quit
 [ -e "$WORK/quit.dump" ] && fail "the quit item did not end the program"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s); logs in $WORK kept"
-  trap - EXIT
-  exit 1
-fi
-echo "menu_intro: all checks passed"
+e2e_report "menu_intro: all checks passed" keep

@@ -7,16 +7,8 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-name-keys-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-value() { awk -v n="$2" '$1 == n { print $2 }' "$WORK/$1" 2>/dev/null; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '${got}', expected $3"
-}
+. "$(dirname "$0")/lib/common.sh"
+e2e_work name-keys
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # A short game that scores a few points and is left through the leave
@@ -28,14 +20,7 @@ game_then() {  # game_then NAME TYPING...
   {
     cat <<SCRIPT
 0 seed 7
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 35 down right
 36 up right
 40 down left
@@ -101,5 +86,4 @@ game_then quit "415 key a" "416 keyup a" "420 key alt+f4" "421 keyup alt+f4" "43
 expect quit-end.dump Frame 420
 [ -e "$WORK/late.dump" ] && fail "the run went on after Alt+F4"
 
-[ $failures -eq 0 ] && echo "name entry keys: all good"
-exit $failures
+e2e_report "name entry keys: all good"

@@ -8,23 +8,15 @@
 set -u
 BUILD=$1
 GAME=$2
-command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 0; }
-WORK=$(mktemp -d /tmp/brixar-gl-fallback-XXXXXX)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xserver.sh"
+need_tools skip Xvfb
+x_work gl-fallback
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cd "$BUILD" || exit 1
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$WORK/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+start_x 1024x768
+export DISPLAY=$X_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # The game chooses these itself; a user's own settings would win.
 unset SDL12COMPAT_OPENGL_SCALING SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 # Under the sanitizers, leak checking of an X client can hang in the GL driver.
@@ -77,11 +69,8 @@ opengl=$(od -An -tu1 -j 9 -N 1 "$WORK/home--g/.brixar/config" 2>/dev/null | tr -
 # The options screen, opened from the top menu, with each switch.
 cat >"$WORK/options.txt" <<SCRIPT
 0 seed 1
-3 down left
-4 up left
-10 mouse 300 298
-12 down left
-13 up left
+$(skip_intro)
+$(click_at 10 300 298 2)
 18 mouse 320 20
 20 shot $WORK/options.png
 21 quit
@@ -96,11 +85,8 @@ done
 # and the screen then shows the row as not available.
 cat >"$WORK/apply.txt" <<SCRIPT
 0 seed 1
-3 down left
-4 up left
-10 mouse 300 298
-12 down left
-13 up left
+$(skip_intro)
+$(click_at 10 300 298 2)
 18 mouse 400 312
 20 down left
 21 up left
@@ -138,5 +124,4 @@ if command -v compare >/dev/null && [ -s "$WORK/options-s.png" ] && [ -s "$WORK/
   fi
 fi
 
-[ $failures -eq 0 ] && echo "OpenGL in software: the software path, said once, not offered"
-exit $failures
+e2e_report "OpenGL in software: the software path, said once, not offered"

@@ -10,10 +10,8 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-options-help-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work options-help
 cd "$BUILD" || exit 1
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 mkdir -p "$WORK/home"
@@ -23,12 +21,6 @@ run() {
   sed -i -E 's@ ([a-z0-9-]+\.(png|dump))$@ '"$WORK"'/\1@' "$WORK/$1.txt"
   HOME="$WORK/home" timeout -k 5 120 "$GAME" --script "$WORK/$1.txt" --save-files -w >"$WORK/$1.log" 2>&1 ||
     fail "$1: exit code $? ($(tail -n 3 "$WORK/$1.log"))"
-}
-value() { awk -v n="$2" '$1 == n { print $2 }' "$WORK/$1" 2>/dev/null; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '${got}', expected $3"
 }
 # differing PNG_A PNG_B REGION: the count of pixels that differ there.
 differing() {
@@ -266,9 +258,4 @@ expect paused.dump ScreenState 2
 expect paused.dump phase 1
 expect paused.dump MenuScreen 0
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s); logs and pictures in $WORK kept"
-  trap - EXIT
-  exit 1
-fi
-echo "options_help: all checks passed"
+e2e_report "options_help: all checks passed" keep

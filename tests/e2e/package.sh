@@ -19,10 +19,8 @@ done
 
 BUILD=$(cd "$1" && pwd)
 SRC=${BRIXAR_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-WORK=$(mktemp -d /tmp/brixar-package-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work package
 
 if ! grep -q "^BRIXAR_BUILD_ASSETS:BOOL=ON" "$BUILD/CMakeCache.txt"; then
   skip "this build makes no assets, so there is nothing to package"
@@ -180,9 +178,8 @@ SCRIPT
   fail "scripted run: exit code $? ($(tail -n 3 "$WORK/run.out"))"
 grep -q "^Opening resource file 'res/brixar.pak'\.\.\. *done" "$WORK/run.out" ||
   fail "the run did not open the package's pack: $(grep '^Opening resource' "$WORK/run.out")"
-value() { awk -v n="$1" '$1 == n { print $2 }' "$WORK/menu.dump" 2>/dev/null; }
-[ "$(value ScreenState)" = 1 ] || fail "ScreenState is '$(value ScreenState)', expected 1 (menu)"
-[ "$(value MenuScreen)" = 0 ] || fail "MenuScreen is '$(value MenuScreen)', expected 0 (top menu)"
+expect menu.dump ScreenState 1  # the menu
+expect menu.dump MenuScreen 0  # the top menu
 if grep -q "^Couldn't OpenAudio\|^Couldn't initialize SDL-audio" "$WORK/run.out"; then
   skip "no audio under the dummy driver; music not checked"
 else
@@ -192,5 +189,4 @@ else
 fi
 [ -s "$WORK/menu.png" ] || fail "no screenshot of the menu"
 
-[ $failures -eq 0 ] && echo "package: all good"
-exit $failures
+e2e_report "package: all good"

@@ -4,10 +4,8 @@
 # Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
 set -u
 PACK=$3
-WORK=$(mktemp -d /tmp/brixar-packtool-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work packtool
 # expect_fail WHAT PATTERN COMMAND...: the command must exit non-zero and say PATTERN on stderr.
 expect_fail() {
   local what=$1 pattern=$2

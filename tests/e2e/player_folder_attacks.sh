@@ -14,6 +14,7 @@ set -u
 BUILD=$1
 GAME=$2
 SOURCE=${BRIXAR_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+. "$(dirname "$0")/lib/common.sh"
 WORK=$(mktemp -d /tmp/brixar-attack-XXXXXX)
 chmod 755 "$WORK"
 MOUNTED=""
@@ -24,7 +25,6 @@ cleanup() {
 trap cleanup EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=none
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # One line per attack: what it found, or how many checks of it failed.
 counted=0
 say() {
@@ -43,23 +43,9 @@ NAMES="config scores save customlevels"
 scores_session() {  # scores_session SEED FILE
   cat >"$2" <<SCRIPT
 0 seed $1
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 23 autoplay on
-900 autoplay off
-902 key escape
-903 keyup escape
-905 mouse 230 285
-906 down left
-907 up left
-910 key escape
-911 keyup escape
+$(leave_game_at 900)
 915 key a
 916 keyup a
 917 key n
@@ -68,12 +54,8 @@ scores_session() {  # scores_session SEED FILE
 923 keyup return
 926 key f12
 927 keyup f12
-935 mouse 300 440
-936 down left
-937 up left
-945 mouse 300 245
-946 down left
-947 up left
+$(click_at 935 300 440)
+$(click_at 945 300 245)
 955 mouse 300 252
 956 down left
 957 up left
@@ -92,11 +74,8 @@ scores_session 1 "$WORK/scoresB.txt"
 # start of each next level.
 cat >"$WORK/level.txt" <<SCRIPT
 0 seed 5
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 245 3)
 20 mouse 300 223
 21 down left
 22 up left

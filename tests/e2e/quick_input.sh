@@ -9,10 +9,10 @@
 set -u
 BUILD=$1
 GAME=$2
+. "$(dirname "$0")/lib/common.sh"
 WORK=$(mktemp -d /tmp/brixar-quick-input-XXXXXX)
 trap "rm -rf \"$WORK\"" EXIT
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 play() {  # play NAME ARGS... (a fresh home folder each)
@@ -22,12 +22,6 @@ play() {  # play NAME ARGS... (a fresh home folder each)
   (cd "$BUILD" && HOME=$WORK/home-$name timeout -k 5 240 "$GAME" -w "$@" >"$WORK/$name.out" 2>&1)
   local rc=$?
   [ $rc -eq 0 ] || { fail "$name: exit code $rc"; tail -5 "$WORK/$name.out"; }
-}
-value() { awk -v n="$2" '$1 == n { print $2 }' "$WORK/$1" 2>/dev/null; }
-expect() {
-  local got
-  got=$(value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '${got}', expected $3"
 }
 
 # Every click and key below goes down and up in the same frame.
@@ -102,13 +96,7 @@ SCRIPT
 
 play quick --script "$WORK/quick.txt" --save-files --record "$WORK/recording.txt" --dump "$WORK/quick.dump"
 expect skipped.dump ScreenState 1
-expect options.dump MenuScreen 3
-expect options-escape.dump MenuScreen 0
-expect help.dump MenuScreen 4
-expect help-right.dump MenuScreen 0
-expect help-right.dump RightButton 0
-expect scores.dump MenuScreen 2
-expect scores-button.dump MenuScreen 0
+expect_menu_round
 expect newgame.dump MenuScreen 1
 expect game.dump ScreenState 2
 expect game.dump LeftButton 0
@@ -139,9 +127,4 @@ else
   fail "the game was not kept"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s); logs in $WORK kept"
-  trap - EXIT
-  exit 1
-fi
-echo "quick_input: all checks passed"
+e2e_report "quick_input: all checks passed" keep

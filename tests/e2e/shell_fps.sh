@@ -5,8 +5,8 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-shell-fps-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+. "$(dirname "$0")/lib/common.sh"
+e2e_work shell-fps
 
 script() {  # script NAME WITH_F
   {

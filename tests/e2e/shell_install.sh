@@ -5,10 +5,8 @@
 # Arguments: BUILD_DIR GAME_BINARY PACK_TOOL
 set -u
 BUILD=$1
-WORK=$(mktemp -d /tmp/brixar-shell-install-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work shell-install
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.out" 2>&1 ||
   { cat "$WORK/install.out"; echo "FAIL: install"; exit 1; }
@@ -41,5 +39,4 @@ case "$third" in
   *) fail "third place '$third' is not the data folder" ;;
 esac
 
-[ $failures -eq 0 ] && echo "install: all good"
-exit $failures
+e2e_report "install: all good"

@@ -7,10 +7,8 @@
 set -u
 unset DEBIAN_FRONTEND
 SCRIPT=$(cd "$(dirname "$0")/../../scripts" && pwd)/install-deps.sh
-WORK=$(mktemp -d /tmp/brixar-shell-deps-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work shell-deps
 
 for uid in 1000 0; do
   bin=$WORK/bin$uid
@@ -31,5 +29,4 @@ for uid in 1000 0; do
   [ "$sudos" = "$expected" ] || fail "uid $uid: sudo used $sudos times, expected $expected"
 done
 
-[ $failures -eq 0 ] && echo "install-deps: all good"
-exit $failures
+e2e_report "install-deps: all good"

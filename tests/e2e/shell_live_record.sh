@@ -8,32 +8,21 @@
 set -u
 BUILD=$1
 GAME=$2
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
-done
-WORK=$(mktemp -d /tmp/brixar-shell-live-XXXXXX)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xserver.sh"
+need_tools skip Xvfb xdotool
+x_work shell-live
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$WORK/display")
+start_x 640x480
+export DISPLAY=$X_DISPLAY
 
 mkdir -p "$WORK/home"
 # Under the sanitizers, leak checking of an X client can hang in the GL driver.
 (cd "$BUILD" && HOME=$WORK/home SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" exec timeout -k 5 60 "$GAME" -w -s \
   --record "$WORK/recording.txt" --dump "$WORK/live.dump" >"$WORK/live.out" 2>&1) &
 game_pid=$!
+PIDS+=("$game_pid")
 window=$(timeout 30 xdotool search --sync --name 'Brikon: Zentra' | head -n 1)
 [ -n "$window" ] || { echo "FAIL: no game window"; tail "$WORK/live.out"; exit 1; }
 sleep 1
@@ -59,5 +48,4 @@ grep -q "^[0-9]* active 0 2$" "$WORK/recording.txt" || fail "hiding the window r
   { fail "replay failed"; tail -30 "$WORK/replay.out"; }
 diff -u "$WORK/live.dump" "$WORK/replay.dump" || fail "the replay ends differently"
 
-[ $failures -eq 0 ] && echo "live record and replay: all good"
-exit $failures
+e2e_report "live record and replay: all good"

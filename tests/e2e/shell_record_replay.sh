@@ -7,10 +7,8 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-shell-replay-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work shell-replay
 
 cat >"$WORK/session.txt" <<SCRIPT
 3 down left
@@ -59,5 +57,4 @@ sleep 0.01
 play other --script "$WORK/session.txt" --dump "$WORK/other.dump"
 diff -u "$WORK/original.dump" "$WORK/other.dump" || fail "a seedless script did not repeat"
 
-[ $failures -eq 0 ] && echo "record and replay: all good"
-exit $failures
+e2e_report "record and replay: all good"

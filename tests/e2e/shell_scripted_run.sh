@@ -7,17 +7,8 @@
 set -u
 BUILD=$1
 GAME=$2
-WORK=$(mktemp -d /tmp/brixar-shell-run-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# value FILE NAME: the value of one "name value" line of a dump
-value() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
-expect() {  # expect FILE NAME VALUE
-  local got
-  got=$(value "$WORK/$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '$got', expected '$3'"
-}
+. "$(dirname "$0")/lib/common.sh"
+e2e_work shell-run
 
 cat >"$WORK/run.txt" <<SCRIPT
 0 seed 99
@@ -120,5 +111,4 @@ grep -q "Sound volume 3" "$WORK/out" || fail "volume change not logged"
 # A scripted run leaves the player's files alone.
 [ -e "$WORK/home/.brixar/config" ] && fail "scripted run wrote the settings"
 
-[ $failures -eq 0 ] && echo "scripted run: all good"
-exit $failures
+e2e_report "scripted run: all good"

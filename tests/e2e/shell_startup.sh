@@ -6,10 +6,8 @@ set -u
 BUILD=$1
 GAME=$2
 PACK=$3
-WORK=$(mktemp -d /tmp/brixar-shell-start-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib/common.sh"
+e2e_work shell-start
 # run NAME ARGS...: runs the game from the build folder with HOME in WORK/NAME
 run() {
   local name=$1
@@ -129,5 +127,4 @@ for pattern in "${order[@]}"; do
   fi
 done
 
-[ $failures -eq 0 ] && echo "start-up: all good"
-exit $failures
+e2e_report "start-up: all good"

@@ -10,12 +10,12 @@
 set -u
 BUILD=$1
 GAME=$2
+. "$(dirname "$0")/lib/common.sh"
 WORK=$(mktemp -d /tmp/brixar-twogames-XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$WORK"' EXIT
 # SHOTS=DIR keeps the screenshots for a look.
 SHOTS=${SHOTS:-$WORK}
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 game() {  # game HOME LOG SCRIPT
@@ -29,23 +29,9 @@ release() { timeout 60 cat "$1" >/dev/null || fail "the held game never reached 
 play() {  # play SEED NAME [HOLD_BEFORE_NAME_PIPE_1 PIPE_2]
   cat <<SCRIPT
 0 seed $1
-3 down left
-4 up left
-10 mouse 300 245
-13 down left
-14 up left
-20 mouse 300 160
-21 down left
-22 up left
+$(new_game_clicks)
 23 autoplay on
-600 autoplay off
-602 key escape
-603 keyup escape
-605 mouse 230 285
-606 down left
-607 up left
-610 key escape
-611 keyup escape
+$(leave_game_at 600)
 SCRIPT
   if [ $# -gt 2 ]; then
     echo "613 dump $3"
@@ -66,11 +52,8 @@ SCRIPT
 # Watches the table's first two entries: their names and how they ended.
 cat >"$WORK/watch.txt" <<SCRIPT
 0 seed 1
-3 down left
-4 up left
-10 mouse 300 270
-13 down left
-14 up left
+$(skip_intro)
+$(click_at 10 300 270 3)
 20 mouse 300 158
 21 down left
 22 up left
@@ -131,11 +114,8 @@ mkfifo "$WORK/ed-1" "$WORK/ed-2" "$WORK/ed-3" "$WORK/ed-4"
 editor() {  # editor PAINT_X PAINT_Y [PIPES...]
   cat <<SCRIPT
 0 seed 3
-3 down left
-4 up left
-10 mouse 300 245
-12 down left
-13 up left
+$(skip_intro)
+$(click_at 10 300 245 2)
 20 mouse 300 252
 22 down left
 23 up left
@@ -177,5 +157,4 @@ grep -q "^Custom levels: 1 saved over the levels another game had saved\.$" "$WO
 [ "$(awk '$1 == "ScreenState" { print $2 }' "$WORK/editor-left-200.dump")" = 1 ] || fail "editor: B's second leave did not leave"
 [ "$(md5sum <"$home/.brixar/customlevels")" != "$levels_a" ] || fail "editor: B's levels were not saved"
 
-[ $failures -eq 0 ] && echo "two games on one folder: all good"
-exit $failures
+e2e_report "two games on one folder: all good"

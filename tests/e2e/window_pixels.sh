@@ -13,18 +13,11 @@
 set -u
 BUILD=$1
 GAME=$2
-for tool in Xvfb xdotool import compare convert; do
-  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
-done
-WORK=$(mktemp -d /tmp/brixar-window-pixels-XXXXXX)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/xserver.sh"
+need_tools skip Xvfb xdotool import compare convert
+x_work window-pixels
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 # Under the sanitizers, leak checking of an X client can hang in the GL driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -46,14 +39,9 @@ scene hover 420
 scene play 1500
 scene leave 1500
 
-start_x() {  # GEOMETRY [wm]
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  X_PID=$!
-  PIDS+=("$X_PID")
-  for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-  [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-  export DISPLAY=:$(cat "$WORK/display")
+start_desktop() {  # GEOMETRY [wm]
+  start_x "$1"
+  export DISPLAY=$X_DISPLAY
   WM_PID=
   if [ "${2:-}" = wm ]; then
     # Full screen takes the whole screen only under a window manager.
@@ -65,10 +53,9 @@ start_x() {  # GEOMETRY [wm]
   fi
   return 0
 }
-stop_x() {
+stop_desktop() {
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
-  kill "$X_PID" 2>/dev/null
-  wait "$X_PID" 2>/dev/null
+  stop_x
 }
 
 # check LABEL SCENE MODE SCALE: the window against the game's frame.
@@ -118,18 +105,17 @@ check() {
   echo "  $label $name: $differing differing pixels"
 }
 
-start_x 1024x768
+start_desktop 1024x768
 for s in intro menu hover play leave; do check "1x window" $s -w 1; done
-stop_x
-start_x 1920x1080
+stop_desktop
+start_desktop 1920x1080
 for s in menu play leave; do check "2x window" $s -w 2; done
-stop_x
-if start_x 1920x1080 wm; then
+stop_desktop
+if start_desktop 1920x1080 wm; then
   for s in menu play; do check "full screen" $s -f 0; done
 else
   echo "  full screen: skipped, no window manager (evilwm) is installed"
 fi
-stop_x
+stop_desktop
 
-[ $failures -eq 0 ] && echo "window pixels: all good"
-exit $failures
+e2e_report "window pixels: all good"

@@ -35,7 +35,7 @@ protected:
     Images[ImgMainMenuIcons] = BlankSheet(496, 377);
     Images[ImgBricks] = BlankSheet(200, 300);
     Images[ImgBonuses] = BlankSheet(540, 540);
-    DrawSpriteHook = NoteSprite;
+    DrawSpriteHook = RecordBlit;
     helpPage = 0;
     menu.OpenMenuScreen(HelpScreen, false);
   }
@@ -55,7 +55,7 @@ protected:
     MouseX = x;
     MouseY = y;
     LeftButton = click;
-    DrawnSprites().clear();
+    BlitLog().clear();
     menu.MenuFrame();
   }
   void PressKey(int key)
@@ -120,14 +120,14 @@ TEST_F(HelpScreenTest, ConfirmLeavesAndTheHelpReopensOnTheSamePage)
   EXPECT_EQ(helpPage, 2);
   menu.OpenMenuScreen(HelpScreen, false);
   Frame();
-  EXPECT_EQ(SpritesOf(ImgBricks).size(), 90u) << "the brick legend again";
+  EXPECT_EQ(BlitsOf(ImgBricks).size(), 90u) << "the brick legend again";
 }
 
 TEST_F(HelpScreenTest, BrickLegendPlacesEveryKindInItsRow)
 {
   helpPage = 2;
   Frame();
-  const std::vector<DrawnSprite> bricks = SpritesOf(ImgBricks);
+  const std::vector<Blit> bricks = BlitsOf(ImgBricks);
   ASSERT_EQ(bricks.size(), 90u);
   struct Case {
     int kind, x, y;
@@ -138,7 +138,7 @@ TEST_F(HelpScreenTest, BrickLegendPlacesEveryKindInItsRow)
       {87, 347, 330}, {88, 367, 330}, {89, 402, 330}, {90, 422, 330},
   };
   for (const Case& c : cases) {
-    const DrawnSprite& s = bricks[c.kind - 1];
+    const Blit& s = bricks[c.kind - 1];
     EXPECT_EQ(s.x, c.x) << "kind " << c.kind;
     EXPECT_EQ(s.y, c.y) << "kind " << c.kind;
     SDL_Rect expected;
@@ -164,10 +164,10 @@ TEST_F(HelpScreenTest, PowerUpIconsStandInTwoColumnsAndAnimateEvery30Ms)
   for (const Case& c : cases) {
     AdvanceFrameClock(c.advance);
     Frame();
-    const std::vector<DrawnSprite> icons = SpritesOf(ImgBonuses);
+    const std::vector<Blit> icons = BlitsOf(ImgBonuses);
     ASSERT_EQ(icons.size(), 15u);
     for (int j = 0; j < 15; ++j) {
-      const DrawnSprite& s = icons[j];
+      const Blit& s = icons[j];
       EXPECT_EQ(s.x, j % 2 == 0 ? 45 : 365) << "kind " << j;
       EXPECT_EQ(s.y, 120 + 36 * (j / 2)) << "kind " << j;
       EXPECT_EQ(s.source.x, (start[j] + c.frameStep) % 15 * 36) << "kind " << j << " after " << c.frameStep;

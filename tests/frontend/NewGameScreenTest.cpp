@@ -200,7 +200,7 @@ TEST_F(NewGameScreenTest, ContinueIsDrawnUnavailableWithoutASavedGame)
 {
   Images[ImgMainMenuIcons] = BlankSheet(496, 377);
   Images[ImgTransp] = BlankSheet(160, 120);
-  DrawSpriteHook = NoteSprite;
+  DrawSpriteHook = RecordBlit;
   MenuButtonSound = CountChime;
   const MenuIcon& face = MenuIcons[11];
   for (bool saved : {false, true}) {
@@ -209,19 +209,19 @@ TEST_F(NewGameScreenTest, ContinueIsDrawnUnavailableWithoutASavedGame)
     menu.savedGameAvailable = saved;
     lastHoverIcon = -1;
     hoverChimes = 0;
-    DrawnSprites().clear();
+    BlitLog().clear();
     MouseX = 300;
     MouseY = 190;  // on the continue button
     menu.MenuFrame();
     bool plainFace = false, litFace = false;
-    for (const DrawnSprite& s : SpritesOf(ImgMainMenuIcons)) {
+    for (const Blit& s : BlitsOf(ImgMainMenuIcons)) {
       if (s.x != 196 || s.y != 184) continue;
       plainFace = plainFace || s.source.x == face.sourceX;
       litFace = litFace || s.source.x == face.sourceX + MenuIconHoverOffset;
     }
-    const std::vector<DrawnSprite> shade = SpritesOf(ImgTransp);
+    const std::vector<Blit> shade = BlitsOf(ImgTransp);
     int shaded = 0;
-    for (const DrawnSprite& s : shade)
+    for (const Blit& s : shade)
       if (s.y == 184 && s.x >= 196 && s.x < 196 + face.width) shaded += s.source.w;
     EXPECT_EQ(litFace, saved) << "the button lights up under the pointer only when it can be chosen";
     EXPECT_EQ(plainFace, !saved);

@@ -38,7 +38,7 @@ protected:
     LeftButton = false;
     RightButton = false;
     GiveSheets();
-    DrawSpriteHook = NoteSprite;
+    DrawSpriteHook = RecordBlit;
     menu.OpenMenuScreen(OptionsScreen, false);
   }
   void TearDown() override
@@ -65,7 +65,7 @@ protected:
   {
     MouseX = 5;
     MouseY = 5;
-    DrawnSprites().clear();
+    BlitLog().clear();
     menu.MenuFrame();
   }
   bool ApplyAndBackShown()

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameObjects.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
@@ -34,34 +35,16 @@ protected:
 
   void SetUp() override
   {
+    ResetGameObjects();
     CBrixarGame& game = BrixarGame;
-    game.bricks.clear();
     game.cannonShots.clear();
-    game.levelKind = NormalLevel;
     game.phase = Playing;
     game.selfDestructArmed = false;
     game.selfDestructSeconds = 0;
-    game.score = 0;
-    game.levelScore = 0;
-    game.pointsToNextLife = PointsPerLife;
-    game.lives = 3;
     game.bricksDestroyed = 0;
     game.bricksLeft = -1;
     game.comboCount = 0;
-    game.forceField = false;
-    game.paddleX = PaddleHomeX;
     game.paddleY = 225;
-    game.paddleSize = 1;
-    game.paddleFree = true;
-    game.frozenSeconds = 0;
-    game.inverted = false;
-    game.invertedSeconds = 0;
-    Balls.ClearBalls();
-    Bullets.ClearShots();
-    Bonuses.ClearBonuses(true);
-    Explosions.ClearExplosions();
-    ScorePopups.ClearPopups();
-    Messages.ClearMessages();
     FrameScale = 1.0;
     SeedGameRandom(1);
 
@@ -73,15 +56,9 @@ protected:
   // The other game tests find the shared objects as a fresh program has them.
   void TearDown() override
   {
-    BrixarGame.bricks.clear();
+    ResetGameObjects();
     BrixarGame.cannonShots.clear();
     BrixarGame.phase = -1;
-    Balls.ClearBalls();
-    Bullets.ClearShots();
-    Bonuses.ClearBonuses(true);
-    Explosions.ClearExplosions();
-    ScorePopups.ClearPopups();
-    Messages.ClearMessages();
     FrameScale = 1.0;
     BrickClocks = {};
   }

@@ -1,6 +1,6 @@
 // What the game's drawing code puts on the screen: a headless screen with the
 // real pack's fonts and images, a log of every sprite blitted while a watch is
-// held, and the text a font laid out read back as characters.
+// held (BlitRecorder.h), and the text a font laid out read back as characters.
 #pragma once
 
 #include <SDL.h>
@@ -15,46 +15,7 @@
 #include "media/MyString.h"
 #include "media/ResourcePack.h"
 #include "media/Video.h"
-
-struct Blit {
-  int x, y;
-  SDL_Surface* image;
-  SDL_Rect source;  // all zero when the whole image was drawn
-};
-
-inline std::vector<Blit>& BlitLog()
-{
-  static std::vector<Blit> log;
-  return log;
-}
-
-// Records every DrawSprite call for as long as it lives.
-class BlitWatch {
-public:
-  BlitWatch()
-  {
-    BlitLog().clear();
-    DrawSpriteHook = Record;
-  }
-  ~BlitWatch() { DrawSpriteHook = nullptr; }
-  BlitWatch(const BlitWatch&) = delete;
-  BlitWatch& operator=(const BlitWatch&) = delete;
-
-  // The blits of one image slot, in the order they were made.
-  static std::vector<Blit> Of(int slot)
-  {
-    std::vector<Blit> out;
-    for (const Blit& b : BlitLog())
-      if (b.image && b.image == Images[slot].get()) out.push_back(b);
-    return out;
-  }
-
-private:
-  static void Record(int x, int y, SDL_Surface* image, const SDL_Rect* source)
-  {
-    BlitLog().push_back({x, y, image, source ? *source : SDL_Rect{0, 0, 0, 0}});
-  }
-};
+#include "BlitRecorder.h"
 
 // A virtual clock far past every timestamp kept so far, so the next period
 // check of any module timer fires.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameDrawing.h"
+#include "GameObjects.h"
 #include "app/Globals.h"
 #include "game/BrixarGame.h"
 #include "game/HudLayout.h"
@@ -16,21 +17,11 @@ namespace {
 // The HUD of a plain normal level with nothing running.
 void ResetHud()
 {
-  CBrixarGame& g = BrixarGame;
-  g.levelKind = NormalLevel;
-  g.level = 0;
-  g.score = 0;
-  g.lives = 3;
-  g.forceField = false;
-  g.forceFieldSeconds = 0;
-  g.slowDown = false;
-  g.slowDownSeconds = 0;
-  g.paddleMode = NoWeapon;
-  g.shotsLeft = 0;
-  g.ballsLost = 0;
-  g.levelTimer = 0;
-  g.bricksLeft = -1;
-  Balls.ClearBalls();
+  ResetGameObjects();
+  BrixarGame.level = 0;
+  BrixarGame.ballsLost = 0;
+  BrixarGame.levelTimer = 0;
+  BrixarGame.bricksLeft = -1;
 }
 
 class GameScreenTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "GameDrawing.h"
+#include "GameObjects.h"
+#include "TestMixer.h"
 #include "app/Globals.h"
 #include "app/Input.h"
 #include "game/BrixarGame.h"
@@ -23,30 +25,11 @@ namespace {
 // A fresh attempt: the paddle at home, unarmed, nothing running.
 void ResetPaddle()
 {
-  CBrixarGame& g = BrixarGame;
-  g.levelKind = NormalLevel;
-  g.paddleX = PaddleHomeX;
-  g.paddleY = 240.0;
-  g.paddleSize = 1;
-  g.paddleMode = NoWeapon;
-  g.shotsLeft = 0;
-  g.laserStopX = 40;
-  g.paddleFree = true;
-  g.frozenSeconds = 0;
-  g.inverted = false;
-  g.invertedSeconds = 0;
-  g.forceField = false;
-  g.forceFieldSeconds = 0;
-  g.forceFieldChannel = -1;
-  g.slowDown = false;
-  g.slowDownSeconds = 0;
-  g.bonusesCollected = 0;
-  g.bricks.clear();
+  ResetGameObjects();
+  BrixarGame.forceFieldChannel = -1;
+  BrixarGame.bonusesCollected = 0;
   MouseDX = 0.0;
   MouseDY = 0.0;
-  Messages.ClearMessages();
-  Bullets.ClearShots();
-  Balls.ClearBalls();
 }
 
 class PaddleTest : public ::testing::Test {
@@ -411,22 +394,12 @@ protected:
   static void SetUpTestSuite()
   {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    mixerOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0;
+    mixerOpen = OpenTestMixer();
     if (!mixerOpen) return;
     if (!ResourcePack.IsOpen()) ResourcePack.Open(BRIXAR_BINARY_DIR "/res/brixar.pak");
-    AudioAvailable = true;
-    LoadSounds();
-    Mix_HaltMusic();
+    LoadTestSounds();
   }
-  static void TearDownTestSuite()
-  {
-    if (mixerOpen) {
-      FreeSounds();
-      Mix_CloseAudio();
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  static void TearDownTestSuite() { CloseTestMixer(mixerOpen); }
   void SetUp() override
   {
     PaddleTest::SetUp();

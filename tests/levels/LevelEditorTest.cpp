@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "NothingHeld.h"
 #include "../game/GameDrawing.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -83,11 +84,7 @@ class EditorTest : public ::testing::Test {
 public:
   void SetUp() override
   {
-    StartScriptedPlatform();
-    CreateKeyArrays(SDLK_LAST);
-    for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
-    PumpInput();
-    LeftButton = false;
+    StartWithNothingHeld();
     RightButton = false;
     PointAway();
     dir = MakeTempDir("editor");

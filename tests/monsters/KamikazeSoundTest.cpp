@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "MonsterFixture.h"
+#include "TestMixer.h"
 #include "media/ResourcePack.h"
 #include "media/Sound.h"
 
@@ -21,23 +22,17 @@ protected:
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
-    mixerOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0;
+    mixerOpen = OpenTestMixer();
     if (!mixerOpen) return;
-    AudioAvailable = true;
     ::testing::internal::CaptureStdout();
     packOpen = ResourcePack.Open("res/brixar.pak");
-    LoadSounds();
+    LoadTestSounds();
     ::testing::internal::GetCapturedStdout();
-    Mix_HaltMusic();
   }
 
   static void TearDownTestSuite()
   {
-    if (mixerOpen) {
-      FreeSounds();
-      Mix_CloseAudio();
-    }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    CloseTestMixer(mixerOpen);
     ResourcePack.directory.clear();
     ResourcePack.path.clear();
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GameObjects.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
@@ -25,17 +26,9 @@ protected:
   {
     FrameScale = 1.0;
     SeedGameRandom(1);
-    Balls.ClearBalls();
-    Explosions.ClearExplosions();
-    ScorePopups.ClearPopups();
+    ResetGameObjects();
     BrixarGame.phase = Playing;
-    BrixarGame.score = 0;
-    BrixarGame.levelScore = 0;
-    BrixarGame.lives = 3;
-    BrixarGame.pointsToNextLife = PointsPerLife;
     BrixarGame.monstersDestroyed = 0;
-    BrixarGame.paddleFree = true;
-    BrixarGame.frozenSeconds = 0;
     BrixarGame.banner.clear();
   }
 

@@ -24,18 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SDL_Event Motion(int x, int y, int dx, int dy)
-{
-  SDL_Event e;
-  std::memset(&e, 0, sizeof e);
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<uint16_t>(x);
-  e.motion.y = static_cast<uint16_t>(y);
-  e.motion.xrel = static_cast<int16_t>(dx);
-  e.motion.yrel = static_cast<int16_t>(dy);
-  return e;
-}
-
 SDL_Event Typed(uint8_t type, int value, int second = 0)
 {
   SDL_Event e;
@@ -89,11 +77,11 @@ TEST(ReplayInputTest, EveryKindOfRecordReadsBackAtItsFrame)
       {1, [](ReplayInputWriter& w, uint32_t f) { w.Step(f, 16); }, {}, true},  // the step it starts with
       {1, [](ReplayInputWriter& w, uint32_t f) { w.Step(f, 17); }, {0, InputStep, 17}, false},
       {2, [](ReplayInputWriter& w, uint32_t f) { w.Step(f, 16); }, {0, InputStep, 16}, false},
-      {2, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, Motion(312, 247, -8, 7)); }, {0, InputMotion, 312, 247, -8, 7}, false},
-      {2, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, Motion(320, 240, 8, -7)); }, {0, InputMotion, 320, 240, 8, -7}, false},
-      {16, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, Motion(0, 479, -320, 239)); }, {0, InputMotion, 0, 479, -320, 239}, false},
+      {2, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, MotionEvent(312, 247, -8, 7)); }, {0, InputMotion, 312, 247, -8, 7}, false},
+      {2, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, MotionEvent(320, 240, 8, -7)); }, {0, InputMotion, 320, 240, 8, -7}, false},
+      {16, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, MotionEvent(0, 479, -320, 239)); }, {0, InputMotion, 0, 479, -320, 239}, false},
       // At the screen's edge a grabbed pointer stands while the motion goes on.
-      {17, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, Motion(0, 479, -25, 3)); }, {0, InputMotion, 0, 479, -25, 3}, false},
+      {17, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, MotionEvent(0, 479, -25, 3)); }, {0, InputMotion, 0, 479, -25, 3}, false},
       {31, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, Typed(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)); }, {0, InputButtonDown, SDL_BUTTON_LEFT}, false},
       {31, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, Typed(SDL_MOUSEBUTTONUP, SDL_BUTTON_WHEELDOWN)); }, {0, InputButtonUp, SDL_BUTTON_WHEELDOWN}, false},
       {46, [](ReplayInputWriter& w, uint32_t f) { w.Event(f, Typed(SDL_KEYDOWN, 1)); }, {0, InputKeyDown, 1}, false},
@@ -147,7 +135,7 @@ TEST(ReplayInputTest, AMinuteOfPlayOnALiveClockStaysSmall)
     writer.Step(frame, frame % 2 ? 17 : 16);
     const int dy = frame % 240 < 120 ? 1 : -1;
     y += dy;
-    writer.Event(frame, Motion(320, y, 0, dy));
+    writer.Event(frame, MotionEvent(320, y, 0, dy));
     if (frame % 300 == 0) writer.Event(frame, Typed(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
   }
   writer.End(3601);
@@ -244,7 +232,7 @@ ReplayFile SampleReplay()
   ReplayInputWriter writer;
   writer.Start(r.body, s.mouseX, s.mouseY);
   writer.Step(1, 17);
-  writer.Event(1, Motion(630, 4, -10, 4));
+  writer.Event(1, MotionEvent(630, 4, -10, 4));
   writer.Event(40, Typed(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
   writer.End(90);
   r.endFrame = 90;
@@ -557,7 +545,7 @@ TEST_F(RecorderTest, RecordsFramesFromTheStartToTheGameOver)
   for (uint32_t step : steps) {
     AdvanceFrameClock(step);
     GameRecorder.StartFrame();
-    if (GameRecorder.frame == 2) GameRecorder.NoteEvent(Motion(302, 190, 2, -10));
+    if (GameRecorder.frame == 2) GameRecorder.NoteEvent(MotionEvent(302, 190, 2, -10));
     if (GameRecorder.frame == 3) GameRecorder.NoteAxis(0, 9000);
   }
   GameRecorder.Finish(4321, 2);
@@ -581,7 +569,7 @@ TEST_F(RecorderTest, RecordsFramesFromTheStartToTheGameOver)
   EXPECT_EQ(got[4].frame, 4u);
 
   // Input after the game is not part of it.
-  GameRecorder.NoteEvent(Motion(10, 10, 0, 0));
+  GameRecorder.NoteEvent(MotionEvent(10, 10, 0, 0));
   EXPECT_EQ(GameRecorder.replay.body, r.body);
 }
 
