@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FuzzCommon.h"
+#include "app/Comforts.h"
 #include "app/Globals.h"
 #include "app/Platform.h"
 #include "app/PlayerFiles.h"
@@ -91,6 +92,18 @@ void SettingsSeeds()
   Seed("settings", "changed", record, sizeof record);
   Seed("settings", "short", record, 9);
   ResetSettingsToDefaults();
+}
+
+void ComfortsSeeds()
+{
+  Comforts comforts;
+  std::string text = EncodeComforts(comforts);
+  Seed("comforts", "defaults", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  comforts.mouseSensitivity = 275;
+  comforts.windowScale = 2;
+  comforts.muted = true;
+  text = EncodeComforts(comforts) + "a-later-comfort 7\r\n";
+  Seed("comforts", "changed", reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 void ScoreSeeds()
@@ -336,6 +349,7 @@ int main(int argc, char** argv)
   FillTrigTables();
 
   SettingsSeeds();
+  ComfortsSeeds();
   ScoreSeeds();
   SavedGameSeeds();
   CustomLevelSeeds();

@@ -17,7 +17,7 @@ ROOT=$PWD
 LIMIT=${1:-60}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(pack settings scores savegame customlevels patterns glyphsheet script replay replayfile)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(pack settings scores savegame customlevels patterns glyphsheet script replay replayfile comforts)
 case "$LIMIT" in
   -runs=[0-9]*) BUDGET=("$LIMIT") ;;
   [0-9]*) BUDGET=("-max_total_time=$LIMIT") ;;

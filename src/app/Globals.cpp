@@ -17,6 +17,11 @@ bool ShowFps = false;
 bool TutorialHints = true;
 bool AutoUseBonuses = true;
 
+int32_t MouseSensitivity = 100;
+int32_t GameSensitivity = 100;
+int32_t WindowScaleChoice = 0;
+bool SoundMuted = false;
+
 bool AudioAvailable = true;
 bool JoystickPresent = false;
 
@@ -73,6 +78,7 @@ void SaveCarried(SettingsCarried& carried)
   carried.frameScale = FrameScale;
   carried.autoUseBonuses = AutoUseBonuses;
   carried.tutorialHints = TutorialHints;
+  carried.sensitivity = GameSensitivity;
 }
 
 void RestoreCarried(const SettingsCarried& carried)
@@ -81,4 +87,5 @@ void RestoreCarried(const SettingsCarried& carried)
   FrameScale = carried.frameScale;
   AutoUseBonuses = carried.autoUseBonuses;
   TutorialHints = carried.tutorialHints;
+  GameSensitivity = carried.sensitivity;
 }

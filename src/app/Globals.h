@@ -29,6 +29,19 @@ extern bool ShowFps;
 extern bool TutorialHints;
 extern bool AutoUseBonuses;
 
+// Comforts: persisted in a file of their own (app/Comforts.h), beside the
+// settings file, which keeps its fixed record.
+// The mouse's (and stick's) gain on the paddle in percent, 50..300 in steps
+// of 25; the menus' pointer is not scaled.
+extern int32_t MouseSensitivity;
+// The gain the running game uses: MouseSensitivity as it was when the game
+// started (a replay carries it), so a game replays alike whatever the viewer set.
+extern int32_t GameSensitivity;
+// The window's whole-number scale; 0 is the largest the desktop holds.
+extern int32_t WindowScaleChoice;
+// Sound and music silenced together (M), the volumes kept as they are.
+extern bool SoundMuted;
+
 // Run-time flags.
 extern bool AudioAvailable;
 extern bool JoystickPresent;
@@ -48,6 +61,9 @@ struct SettingsCarried {
   double frameScale = 1.0;
   bool autoUseBonuses = true;
   bool tutorialHints = true;
+  // GameSensitivity. A replay writes it after its input, and only when it is
+  // not 100, so replays made before it existed read as 100.
+  int32_t sensitivity = 100;
 };
 void SaveCarried(SettingsCarried& carried);
 void RestoreCarried(const SettingsCarried& carried);

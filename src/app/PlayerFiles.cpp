@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/Comforts.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/HighScoreFile.h"
@@ -178,7 +179,7 @@ namespace {
 // is not one.
 long TemporaryFileOwner(const char* fileName, bool replaysFolder)
 {
-  static const char* const PlayerFileNames[] = {"config", "scores", "save", "customlevels"};
+  static const char* const PlayerFileNames[] = {"config", "scores", "save", "customlevels", "comforts"};
   const char* mark = std::strstr(fileName, ".tmp-");
   if (!mark) return 0;
   const std::string base(fileName, static_cast<size_t>(mark - fileName));
@@ -234,6 +235,7 @@ void LoadPlayerFiles()
   uint8_t settings[SettingsFileSize];
   long got = ReadFilePrefix(SettingsFilePath(), settings, sizeof settings);
   if (got >= 0) DecodeSettings(settings, static_cast<size_t>(got));
+  LoadComforts();
 
   uint8_t scores[HighScoreFileSize] = {};
   got = ReadFilePrefix(ScoresFilePath(), scores, sizeof scores);

@@ -261,6 +261,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
       if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
         return fail("autoplay wants on or off");
       command.a = args[0] == "on" ? 1 : 0;
+    } else if (name == "sensitivity") {
+      command.op = OpSensitivity;
+      long long v = 0;
+      if (args.size() != 1 || !ParseInt(args[0], 50, 300, v) || v % 25 != 0)
+        return fail("sensitivity wants a percentage 50..300 in steps of 25");
+      command.a = static_cast<int>(v);
     } else if (name == "quit") {
       command.op = OpQuit;
       if (!args.empty()) return fail("quit takes no arguments");
@@ -635,6 +641,10 @@ void CScript::Run(const ScriptCommand& command, int frame)
       SkipClockAhead(static_cast<uint32_t>(command.a));
       if (Recorder.active) Recorder.NoteSkip(static_cast<uint32_t>(command.a));
       break;
+    case OpSensitivity:
+      // The setting, as the options would set it: the next game takes it.
+      MouseSensitivity = command.a;
+      break;
     case OpQuit:
       event.type = SDL_QUIT;
       PushScriptedEvent(event);
@@ -790,6 +800,10 @@ void BeginScriptFrame(int frame)
   // The seed the session starts from goes first, so a replay starts alike.
   if (frame == 0) Recorder.NoteSeed(GameRandomState);
   Recorder.StartFrame(frame, step);
+  if (MouseSensitivity != Recorder.sensitivity && Recorder.file) {
+    Recorder.sensitivity = MouseSensitivity;
+    std::fprintf(Recorder.file, "%d sensitivity %d\n", frame, static_cast<int>(MouseSensitivity));
+  }
 }
 
 void WatchRecordedInput()

@@ -29,7 +29,8 @@ enum ScriptOp : int {
   OpStep,     // step MS
   OpQuit,     // quit
   OpAutoplay,  // autoplay on|off: the demo pilot plays the game
-  OpSkip       // skip MS: the clock moves on by MS at once (a recording's game start)
+  OpSkip,      // skip MS: the clock moves on by MS at once (a recording's game start)
+  OpSensitivity  // sensitivity PERCENT: the mouse sensitivity setting, 50..300 in steps of 25
 };
 
 // The demo pilot plays the game (--autoplay, or the script's autoplay command).
@@ -137,6 +138,10 @@ public:
   uint32_t lastStep = 16;
   int pointerX = 320;
   int pointerY = 240;
+  // The mouse sensitivity last written (-1: none yet). It is written on
+  // frame 0 and on the frame a change is seen, so that the session's games
+  // replay alike whatever the replaying run's player has set.
+  int32_t sensitivity = -1;
 };
 
 extern CScript Script;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/Comforts.h"
 #include "app/FramePacer.h"
 #include "app/GameRandom.h"
 #include "app/Globals.h"
@@ -165,6 +166,8 @@ void HandleMenuChoice(int choice, LevelEditor& editor)
       // Quick clicks and typed keys of the menu end here: the game starts
       // from the input its replay will start from.
       SettleInput();
+      // The game keeps the sensitivity it starts with; its replay carries it.
+      GameSensitivity = MouseSensitivity;
       const uint32_t skipped = GameRecorder.Begin(choice);
       if (loopClock) {
         loopClock->previousActive += skipped;
@@ -428,6 +431,14 @@ double FrameClock::ActiveFrame(uint32_t t)
 
 void HandleVolumeKeys()
 {
+  // M silences sound and music together, or brings them back; a replayed
+  // game's M is the recorded player's, not the viewer's.
+  if (WentDown(SDLK_m) && !ReplayPlayer.active) {
+    SoundMuted = !SoundMuted;
+    SetSoundVolume(SoundVolume);
+    SetMusicVolume(MusicVolume);
+    SaveComforts();
+  }
   bool shift = (ModState & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
   for (int key : {SDLK_MINUS, SDLK_EQUALS}) {
     if (!WentDown(key)) continue;

@@ -52,6 +52,11 @@ void CMainMenu::OpenMenuScreen(int newScreen, bool backToGame)
 void CMainMenu::MenuBack()
 {
   RightButton = false;
+  // The comforts page steps back to the options it was opened from.
+  if (screen == ComfortsScreen) {
+    screen = OptionsScreen;
+    return;
+  }
   screen = TopMenu;
   nameEntryActive = false;
   if (returnToGame) ScreenState = Game;
@@ -97,6 +102,7 @@ int CMainMenu::MenuFrame()
     case NewGameScreen: result = NewGameFrame(); break;
     case HighScoreScreen: HighScoreFrame(); break;
     case OptionsScreen: OptionsFrame(); break;
+    case ComfortsScreen: ComfortsFrame(); break;
     case HelpScreen: HelpFrame(); break;
     default: break;
   }

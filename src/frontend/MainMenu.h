@@ -9,7 +9,8 @@ enum MenuScreen : int {
   NewGameScreen = 1,
   HighScoreScreen = 2,
   OptionsScreen = 3,
-  HelpScreen = 4
+  HelpScreen = 4,
+  ComfortsScreen = 5  // reached from the options screen, back to it
 };
 
 class CMainMenu {
@@ -26,6 +27,7 @@ public:
   int NewGameFrame();
   void HighScoreFrame();
   void OptionsFrame();
+  void ComfortsFrame();
   void HelpFrame();
   // Reads the saved game's header into savedGameText and savedGameAvailable;
   // run whenever the new-game dialog opens.

@@ -26,6 +26,7 @@ constexpr int RowStep = 50;
 constexpr int LeftArrowX = 203;
 constexpr int RightArrowX = 360;
 constexpr int ButtonRowY = 360;
+constexpr int ComfortsButtonX = 480;
 
 const char* const RowLabels[OptionRowCount] = {
     "Music volume",
@@ -72,6 +73,8 @@ void CMainMenu::OptionsFrame()
     }
   }
 
+  // The comforts page (sensitivity, window scale, mute) beside the buttons.
+  const bool overComforts = MenuButton(ComfortsButtonX, ButtonRowY, RightArrowIcon);
   bool overApply = false;
   bool overBack = false;
   bool overConfirm = false;
@@ -84,7 +87,10 @@ void CMainMenu::OptionsFrame()
 
   if (LeftButton) {
     LeftButton = false;
-    if (overApply) {
+    if (overComforts) {
+      // Pending video choices wait, as they are, for the return.
+      screen = ComfortsScreen;
+    } else if (overApply) {
       Fullscreen = pendingFullscreen;
       DepthIndex = pendingDepthIndex;
       UseOpenGL = pendingOpenGL;
@@ -117,6 +123,8 @@ void CMainMenu::OptionsFrame()
 
   for (int row = 0; row < OptionRowCount; ++row) Centred(FontSmall, 85 + RowStep * row, RowLabels[row]);
   if (changed) Centred(FontSmall2, 340, "Apply settings");
+  const char* const comfortsLabel = "More";
+  FontSmall2.DrawText(ComfortsButtonX + 38 - FontSmall2.LineWidth(comfortsLabel) / 2, 340, comfortsLabel, AlignLeft);
 
   char percent[16];
   std::snprintf(percent, sizeof percent, "%d%%", static_cast<int>(MusicVolume) * 10);

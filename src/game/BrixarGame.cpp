@@ -460,12 +460,18 @@ void CBrixarGame::UpdateNormalLevel()
     LoseBall();
   }
 
-  if (LeftButton) {
+  // Space launches and fires as the left button does, Tab selects the next
+  // power-up on the stack as the wheel does and Return spends it as the right
+  // button does (Return with Shift or Alt is the full-screen switch).
+  if (LeftButton || KeyPressed(SDLK_SPACE)) {
     LeftButton = false;
     FireWeapon();
     Balls.LaunchBall();
   }
-  if (!AutoUseBonuses && RightButton) {
+  if (KeyPressed(SDLK_TAB)) Bonuses.SelectBonus(true);
+  const bool spendKey = (KeyPressed(SDLK_RETURN) || KeyPressed(SDLK_KP_ENTER)) &&
+                        (ModState & (KMOD_LSHIFT | KMOD_RSHIFT | KMOD_LALT)) == 0;
+  if (!AutoUseBonuses && (RightButton || spendKey)) {
     RightButton = false;
     ActivatePowerUp(Bonuses.UseSelectedBonus());
   }

@@ -169,12 +169,14 @@ PilotAction CDemoPilot::Decide(bool gameRunning)
     targetY = game.paddleY;
   }
 
-  // The paddle follows the pointer at 1.1 times its motion.
-  double move = (targetY - game.paddleY) / 1.1;
+  // The paddle follows the pointer at 1.1 times its motion, times the
+  // sensitivity the game started with.
+  const double gain = 1.1 * (GameSensitivity / 100.0);
+  double move = (targetY - game.paddleY) / gain;
   if (game.inverted) move = -move;
   action.dy = static_cast<int>(std::lround(move));
   if (game.paddleMode == FlyingPaddle) {
-    double back = (PaddleHomeX - game.paddleX) / 1.1;
+    double back = (PaddleHomeX - game.paddleX) / gain;
     action.dx = static_cast<int>(std::lround(game.inverted ? -back : back));
   }
 

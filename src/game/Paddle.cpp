@@ -2,6 +2,7 @@
 // is drawn.
 #include <algorithm>
 
+#include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Platform.h"
 #include "app/Timer.h"
@@ -23,6 +24,16 @@ constexpr double FlyingLeftX = 90.0;
 // it a few pixels past its home line, never more.
 constexpr double FlyingRightX = PaddleHomeX + 5;
 constexpr double PointerGain = 1.1;
+// The arrow keys move the paddle this far a FrameScale unit: faster than the
+// fastest ball (6.5), so a player on the keys can follow any ball; the whole
+// travel takes about a fifth of a second.
+constexpr double KeyPaddleSpeed = 8.0;
+
+// -1, 0 or 1 from a pair of keys.
+double KeyAxis(int lessKey, int moreKey)
+{
+  return (IsKeyDown(moreKey) ? 1.0 : 0.0) - (IsKeyDown(lessKey) ? 1.0 : 0.0);
+}
 
 uint32_t lastDriftStep = 0;
 uint32_t lastFlameStep = 0;
@@ -55,8 +66,15 @@ void CBrixarGame::MovePaddle()
   const bool flying = paddleMode == FlyingPaddle;
   if (paddleFree) {
     const double sign = inverted ? -1.0 : 1.0;
-    paddleY += sign * PointerGain * MouseDY;
-    if (flying) paddleX += sign * PointerGain * MouseDX;
+    // The player's sensitivity scales the pointer's motion (the stick's too),
+    // as it was when the game started; the keys move at their own speed.
+    const double gain = PointerGain * (GameSensitivity / 100.0);
+    paddleY += sign * gain * MouseDY;
+    if (flying) paddleX += sign * gain * MouseDX;
+    const double keysY = KeyAxis(SDLK_UP, SDLK_DOWN);
+    const double keysX = KeyAxis(SDLK_LEFT, SDLK_RIGHT);
+    if (keysY != 0.0) paddleY += sign * keysY * KeyPaddleSpeed * FrameScale;
+    if (flying && keysX != 0.0) paddleX += sign * keysX * KeyPaddleSpeed * FrameScale;
   }
 
   paddleY = std::max(paddleY, PaddleTopY);

@@ -324,7 +324,7 @@ void SetSoundVolume(int v)
 {
   SoundVolume = Clamp(v);
   if (!AudioAvailable) return;
-  Mix_Volume(-1, MixerVolume(SoundVolume));
+  Mix_Volume(-1, SoundMuted ? 0 : MixerVolume(SoundVolume));
   printf("Sound volume %d\n", SoundVolume);
 }
 
@@ -332,7 +332,7 @@ void SetMusicVolume(int v)
 {
   MusicVolume = Clamp(v);
   if (!AudioAvailable) return;
-  Mix_VolumeMusic(MixerVolume(MusicVolume));
+  Mix_VolumeMusic(SoundMuted ? 0 : MixerVolume(MusicVolume));
   printf("Music volume %d\n", MusicVolume);
 }
 

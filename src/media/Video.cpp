@@ -116,6 +116,7 @@ void ChooseWindowScale()
 {
   if (!ownWindowScaling) return;
   int scale = Fullscreen ? 1 : WindowScaleFor(desktopW, desktopH);
+  if (WindowScaleChoice > 0 && WindowScaleChoice < scale) scale = WindowScaleChoice;
   setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(scale).c_str(), 1);
 }
 
@@ -172,6 +173,12 @@ int WindowScaleFor(int desktopW, int desktopH)
   int sy = (desktopH - 96) / ScreenH;
   int scale = sx < sy ? sx : sy;
   return scale < 1 ? 1 : scale;
+}
+
+int LargestWindowScale()
+{
+  NoteDesktopSize();
+  return WindowScaleFor(desktopW, desktopH);
 }
 
 void PrepareVideoEnvironment()

@@ -67,6 +67,9 @@ extern SDL_Surface* ScreenSurface;
 void PrepareVideoEnvironment();
 // The whole-number window scale used on a desktop of that size (at least 1).
 int WindowScaleFor(int desktopW, int desktopH);
+// The largest whole window scale this desktop holds; a window takes the
+// player's WindowScaleChoice when it is smaller.
+int LargestWindowScale();
 
 // Sets the video mode, loads fonts and images. Ends the process with code 1
 // when no colour depth works.

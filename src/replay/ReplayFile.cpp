@@ -210,6 +210,8 @@ std::vector<uint8_t> EncodeReplay(const ReplayFile& r)
   w.File(r.hasCustomLevels, r.customLevels);
   w.U32(static_cast<uint32_t>(r.body.size()));
   w.Bytes(r.body);
+  // An optional field after the input, so older replays stay as they are.
+  if (s.sensitivity != 100) w.I32(s.sensitivity);
 
   const uint32_t size = static_cast<uint32_t>(out.size());
   const uint32_t crc = Crc32(out.data() + ReplayPrefix, out.size() - ReplayPrefix);
@@ -321,6 +323,11 @@ bool DecodeReplay(const uint8_t* data, size_t size, ReplayFile& result, std::str
   const uint32_t bodySize = in.U32();
   if (bodySize > MaxReplayBody) in.failed = true;
   in.Bytes(r.body, bodySize);
+  // The sensitivity, when the file carries one (see EncodeReplay).
+  if (!in.failed && in.at < size) {
+    s.sensitivity = in.Ranged(50, 300);
+    if (s.sensitivity % 25 != 0 || s.sensitivity == 100) in.failed = true;
+  }
   if (in.failed || in.at != size || !CheckReplayInput(r)) {
     why = "it is damaged";
     return false;

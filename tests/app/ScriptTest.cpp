@@ -40,11 +40,12 @@ TEST(ScriptParse, CommandsWithTheirArguments)
       "10 step 4294967295\n"
       "11 active 0 2\n"
       "11 joydown 4\n"
+      "11 sensitivity 275\n"
       "12 quit\r\n";
   std::vector<ScriptCommand> c;
   std::string error;
   ASSERT_TRUE(ParseScript(text, c, error)) << error;
-  ASSERT_EQ(c.size(), 15u);
+  ASSERT_EQ(c.size(), 16u);
   EXPECT_EQ(c[0].op, OpMouse);
   EXPECT_EQ(c[0].frame, 3);
   EXPECT_EQ(c[0].a, 10);
@@ -70,8 +71,10 @@ TEST(ScriptParse, CommandsWithTheirArguments)
   EXPECT_EQ(c[12].op, OpActive);
   EXPECT_EQ(c[12].b, 2);
   EXPECT_EQ(c[13].op, OpJoyDown);
-  EXPECT_EQ(c[14].op, OpQuit);
-  EXPECT_EQ(c[14].line, 17);
+  EXPECT_EQ(c[14].op, OpSensitivity);
+  EXPECT_EQ(c[14].a, 275);
+  EXPECT_EQ(c[15].op, OpQuit);
+  EXPECT_EQ(c[15].line, 18);
 }
 
 TEST(ScriptParse, ModifierPrefixGoesDownOneFrameEarlierAndUpTogether)
@@ -107,6 +110,7 @@ TEST(ScriptParse, MistakesNameTheirLine)
       "1 shot",         "1 seed -1",     "1 seed 4294967296", "1 step 4294967296",
       "1 quit now",     "1 active 2 1",  "1 joydown 256",
       "1 axis 2 0",     "1 axis 0 32768",
+      "1 sensitivity 110", "1 sensitivity 25", "1 sensitivity 325", "1 sensitivity",
   };
   for (const char* line : bad) {
     std::vector<ScriptCommand> c;

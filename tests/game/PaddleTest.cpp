@@ -63,6 +63,26 @@ TEST_F(PaddleTest, StaysBetweenTheTopWallAndItsLowestLine)
   }
 }
 
+TEST_F(PaddleTest, SensitivityScalesThePointersMotionAsTheGameStartedWithIt)
+{
+  const struct {
+    int32_t sensitivity;
+    double dy, expectY;
+  } cases[] = {
+      {100, 10, 251}, {50, 10, 245.5}, {200, 10, 262}, {300, -20, 174}, {125, 8, 251},
+  };
+  for (const auto& c : cases) {
+    ResetPaddle();
+    GameSensitivity = c.sensitivity;
+    // The setting alone changes nothing in a running game.
+    MouseSensitivity = 300;
+    MouseDY = c.dy;
+    BrixarGame.MovePaddle();
+    EXPECT_NEAR(BrixarGame.paddleY, c.expectY, 1e-9) << "sensitivity " << c.sensitivity;
+  }
+  GameSensitivity = MouseSensitivity = 100;
+}
+
 TEST_F(PaddleTest, InvertedControlsMirrorAndAFrozenPaddleStaysPut)
 {
   struct Case {

@@ -4,6 +4,7 @@
 // strike, and a frame costs one life at most.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "app/GameRandom.h"
@@ -261,6 +262,81 @@ TEST_F(PlayFrameTest, TheSelfDestructionStartsWithFiveBricksLeftOrFewer)
   PlayerFilesWritable = writableWere;
   TutorialHintTable.ResetHints();
   TutorialHintTable.requests.clear();
+}
+
+// The keys alone play: the arrows carry the paddle over its whole travel and
+// stop at its ends, Space launches a resting ball and fires one shot a press,
+// Tab selects on the stack and Return spends (Shift+Return does not: that is
+// the full-screen switch). The mouse stays still throughout.
+TEST_F(PlayFrameTest, KeysAloneMoveLaunchFireSelectAndSpend)
+{
+  CreateKeyArrays(SDLK_LAST);
+  for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
+  const bool autoUseWas = AutoUseBonuses;
+  // One frame with these keys held (the snapshot shows them on the frame after).
+  auto frameWith = [](std::initializer_list<int> keys) {
+    for (int key = 1; key < SDLK_LAST; ++key) SetKeptKey(key, false);
+    for (int key : keys) SetKeptKey(key, true);
+    PumpInput();
+    MouseDX = MouseDY = 0.0;
+    Frame();
+  };
+  AddFarBall();
+
+  // Down to the lowest line (390 less the paddle's 30 per size step), then up
+  // to the top wall; 8 pixels a frame at this step.
+  frameWith({SDLK_DOWN});
+  EXPECT_NEAR(BrixarGame.paddleY, 233.0, 1e-9);
+  for (int i = 0; i < 30; ++i) frameWith({SDLK_DOWN});
+  EXPECT_NEAR(BrixarGame.paddleY, 360.0, 1e-9);
+  for (int i = 0; i < 40; ++i) frameWith({SDLK_UP});
+  EXPECT_NEAR(BrixarGame.paddleY, 90.0, 1e-9);
+  // Inverted controls turn the keys round too.
+  BrixarGame.inverted = true;
+  BrixarGame.invertedSeconds = 5;
+  frameWith({SDLK_UP});
+  EXPECT_NEAR(BrixarGame.paddleY, 98.0, 1e-9);
+  BrixarGame.inverted = false;
+  frameWith({});
+
+  // Space launches a ball resting on the paddle.
+  Balls.AddStuckBall(568, static_cast<int>(BrixarGame.paddleY) + 10);
+  frameWith({SDLK_SPACE});
+  for (const Ball& b : Balls.balls) EXPECT_GT(b.speed, 0.0);
+
+  // Space fires once a press, not once a frame while held.
+  frameWith({});
+  BrixarGame.paddleMode = LaserGun;
+  BrixarGame.shotsLeft = 10;
+  frameWith({SDLK_SPACE});
+  EXPECT_EQ(BrixarGame.shotsLeft, 9);
+  frameWith({SDLK_SPACE});
+  frameWith({SDLK_SPACE});
+  EXPECT_EQ(BrixarGame.shotsLeft, 9);
+  frameWith({});
+  frameWith({SDLK_SPACE});
+  EXPECT_EQ(BrixarGame.shotsLeft, 8);
+  EXPECT_GE(Bullets.ShotCount(), 1);
+
+  // Tab selects the next stack entry, Return spends the selected one.
+  AutoUseBonuses = false;
+  Bonuses.bonusStack = {SlowDownBonus, ExpandPaddleBonus};
+  Bonuses.selected = 0;
+  frameWith({});
+  frameWith({SDLK_TAB});
+  EXPECT_EQ(Bonuses.selected, 1);
+  frameWith({});
+  frameWith({SDLK_LSHIFT, SDLK_RETURN});
+  EXPECT_EQ(Bonuses.StackSize(), 2) << "Shift+Return is the full-screen switch";
+  frameWith({});
+  const int sizeBefore = BrixarGame.paddleSize;
+  frameWith({SDLK_RETURN});
+  EXPECT_EQ(Bonuses.StackSize(), 1);
+  EXPECT_EQ(BrixarGame.paddleSize, sizeBefore + 1) << "the expand paddle was spent";
+
+  AutoUseBonuses = autoUseWas;
+  Bonuses.ClearBonuses(true);
+  FreeKeyArrays();
 }
 
 }  // namespace

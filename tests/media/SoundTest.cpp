@@ -113,6 +113,32 @@ TEST_F(Mixer, VolumesAreLoggedAndSet)
   EXPECT_EQ(Mix_Volume(0, -1), 38);
 }
 
+// Mute silences the mixer and keeps the volumes, which come back unmuted.
+TEST_F(Mixer, MuteSilencesBothAndKeepsTheVolumes)
+{
+  CaptureOutput([] {
+    SetSoundVolume(6);
+    SetMusicVolume(5);
+    SoundMuted = true;
+    SetSoundVolume(SoundVolume);
+    SetMusicVolume(MusicVolume);
+  });
+  EXPECT_EQ(Mix_Volume(0, -1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  EXPECT_EQ(SoundVolume, 6);
+  EXPECT_EQ(MusicVolume, 5);
+  // A module started while muted stays silent.
+  CaptureOutput([] { PlayMenuMusic(); });
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  CaptureOutput([] {
+    SoundMuted = false;
+    SetSoundVolume(SoundVolume);
+    SetMusicVolume(MusicVolume);
+  });
+  EXPECT_EQ(Mix_Volume(0, -1), MixerVolume(6));
+  EXPECT_EQ(Mix_VolumeMusic(-1), MixerVolume(5));
+}
+
 TEST_F(Mixer, EffectsOutsideTheTableOrMissingPlayNothing)
 {
   // No pack is open: every effect slot stays empty.

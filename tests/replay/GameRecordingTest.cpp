@@ -314,6 +314,38 @@ void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 // After a change behind the checksum, a file whose checksum still fits.
 void Reseal(std::vector<uint8_t>& b) { PutU32(b, 12, Crc32(b.data() + 16, b.size() - 16)); }
 
+// The sensitivity a game was played with goes after the input, and only when
+// it is not 100: replays made before it existed, or at 100, keep their bytes.
+TEST(ReplayFileTest, TheSensitivityTravelsAfterTheInputOnlyWhenItIsNotOne)
+{
+  ReplayFile in = SampleReplay();
+  const std::vector<uint8_t> plain = EncodeReplay(in);
+  ReplayFile out;
+  std::string why;
+  ASSERT_TRUE(DecodeReplay(plain.data(), plain.size(), out, why)) << why;
+  EXPECT_EQ(out.start.sensitivity, 100);
+
+  in.start.sensitivity = 250;
+  const std::vector<uint8_t> carried = EncodeReplay(in);
+  ASSERT_EQ(carried.size(), plain.size() + 4);
+  EXPECT_TRUE(std::equal(plain.begin() + 16, plain.end(), carried.begin() + 16));
+  ASSERT_TRUE(DecodeReplay(carried.data(), carried.size(), out, why)) << why;
+  EXPECT_EQ(out.start.sensitivity, 250);
+
+  // Anything else there is a damaged file: a sensitivity off its steps or
+  // out of range, a 100 (never written), a field cut short or followed by more.
+  for (const std::vector<uint8_t>& tail :
+       std::vector<std::vector<uint8_t>>{{110, 0, 0, 0}, {144, 1, 0, 0}, {25, 0, 0, 0}, {100, 0, 0, 0},
+                                         {250, 0}, {250, 0, 0, 0, 0}}) {
+    std::vector<uint8_t> bytes = plain;
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    PutU32(bytes, 8, static_cast<uint32_t>(bytes.size()));
+    Reseal(bytes);
+    EXPECT_FALSE(DecodeReplay(bytes.data(), bytes.size(), out, why)) << int(tail[0]) << " " << tail.size();
+    EXPECT_EQ(why, "it is damaged");
+  }
+}
+
 TEST(ReplayFileTest, DamagedCutShortAndForeignFilesAreRefusedSayingWhy)
 {
   const std::vector<uint8_t> good = EncodeReplay(SampleReplay());
