@@ -219,6 +219,7 @@ bool CReplayPlayer::Start(uint32_t& startTicks)
   viewerMouseY = MouseY;
   viewerActive = AppActive;
   EncodeSettings(viewerSettings);
+  viewerComforts = CurrentComforts();
   viewerUserDir = UserDir;
   viewerFilesWritable = PlayerFilesWritable;
   viewerScreen = MainMenu.screen;
@@ -448,13 +449,16 @@ void CReplayPlayer::RestoreViewer()
     Monsters.ClearMonsters();
     ApplyReplayStart(viewerStart, GetTicks());
   }
-  const bool fullscreen = Fullscreen, openGL = UseOpenGL;
-  const int32_t depth = DepthIndex, sound = SoundVolume, music = MusicVolume;
+  const bool fullscreen = Fullscreen, openGL = UseOpenGL, muted = SoundMuted;
+  const int32_t depth = DepthIndex, sound = SoundVolume, music = MusicVolume, scale = WindowScaleChoice;
   DecodeSettings(viewerSettings, sizeof viewerSettings);
-  // The replayed player may have changed the video mode or the volumes.
-  if (fullscreen != Fullscreen || openGL != UseOpenGL || depth != DepthIndex) ResetVideo();
-  if (sound != SoundVolume) SetSoundVolume(SoundVolume);
-  if (music != MusicVolume) SetMusicVolume(MusicVolume);
+  ApplyComforts(viewerComforts);
+  // The replayed player may have changed the video mode, the volumes or the
+  // comforts (its options pages are played back too).
+  if (fullscreen != Fullscreen || openGL != UseOpenGL || depth != DepthIndex || scale != WindowScaleChoice)
+    ResetVideo();
+  if (sound != SoundVolume || muted != SoundMuted) SetSoundVolume(SoundVolume);
+  if (music != MusicVolume || muted != SoundMuted) SetMusicVolume(MusicVolume);
 
   UserDir = viewerUserDir;
   if (!tempDir.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Comforts.h"
 #include "game/DemoPilot.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayInput.h"
@@ -89,6 +90,7 @@ private:
   int32_t viewerMouseY = 240;
   bool viewerActive = true;
   uint8_t viewerSettings[17] = {};  // the settings record
+  Comforts viewerComforts;
   std::string viewerUserDir;
   bool viewerFilesWritable = true;
   int viewerScreen = 0;

@@ -78,6 +78,21 @@ TABLE=$WORK/table
   echo "0 seed 7"
   new_game_clicks
   echo "23 autoplay on"
+  # Half-way the player turns the sensitivity up a step on the comforts
+  # page (the leave dialog's OPTIONS, the button right of OK), and plays on.
+  echo "300 autoplay off"
+  echo "302 key escape"
+  echo "303 keyup escape"
+  click_at 305 300 320
+  click_at 310 510 372
+  click_at 315 400 112
+  echo "320 dump $WORK/game-comforts.dump"
+  echo "321 key escape"
+  echo "322 keyup escape"
+  echo "324 key escape"
+  echo "325 keyup escape"
+  echo "327 dump $WORK/game-back.dump"
+  echo "328 autoplay on"
   leave_game_at 600
   echo "615 key a"
   echo "616 keyup a"
@@ -87,24 +102,28 @@ TABLE=$WORK/table
 } >"$WORK/game.txt"
 run game "$TABLE" "$WORK/game.txt"
 ls "$TABLE/.brixar/replays/"* >/dev/null 2>&1 || fail "the game left no replay for the table"
+expect game-comforts.dump MenuScreen 5
+expect_where game-back.dump "2 0" "back in the game from the comforts page"
+grep -q '^mouse-sensitivity 125$' "$TABLE/.brixar/comforts" 2>/dev/null || fail "the game's comforts page did not turn the sensitivity up"
 folder_sums "$TABLE" >"$WORK/table-before.sums"
 # The replayed game took some 600 frames: the first demo from frame 1876 is
-# over by 2700 and the menu's idle time counts again from there; a key ends
-# the second, the focus going to another window the third.
+# over by 2700 and the menu's idle time counts again from there (from about
+# 2480); a key ends the second, the focus going to another window the third,
+# each before its replayed player opens the options.
 cat >"$WORK/table.txt" <<SCRIPT
 0 seed 9
 $(skip_intro)
 1880 dump $WORK/table-1880.dump
 2700 dump $WORK/table-ended.dump
-4650 dump $WORK/table-again.dump
-4651 key space
-4652 keyup space
-4655 dump $WORK/table-key.dump
-6600 dump $WORK/table-third.dump
-6601 active 0 2
-6603 dump $WORK/table-focus.dump
-6604 active 1 2
-6610 quit
+4450 dump $WORK/table-again.dump
+4451 key space
+4452 keyup space
+4455 dump $WORK/table-key.dump
+6400 dump $WORK/table-third.dump
+6401 active 0 2
+6403 dump $WORK/table-focus.dump
+6404 active 1 2
+6410 quit
 SCRIPT
 run table "$TABLE" "$WORK/table.txt"
 expect_where table-1880.dump "2 0" "the replay demo"
@@ -118,6 +137,16 @@ grep -q '^Replay played to its end: ' "$WORK/table.out" || fail "the replay demo
 grep -q '^Demo: the pilot' "$WORK/table.out" && fail "the pilot played though the table has a replay"
 folder_sums "$TABLE" >"$WORK/table-after.sums"
 diff -u "$WORK/table-before.sums" "$WORK/table-after.sums" || fail "the replay demos changed the player's folder"
+# The replayed player's sensitivity stays theirs: M pressed after the demo
+# writes the viewer's comforts, the sensitivity untouched.
+cp -r "$TABLE" "$WORK/table2"
+printf 'mouse-sensitivity 150\n' >"$WORK/table2/.brixar/comforts"
+{ echo "0 seed 9"; skip_intro; echo "2700 key m"; echo "2701 keyup m"; echo "2705 quit"; } >"$WORK/mute.txt"
+run mute "$WORK/table2" "$WORK/mute.txt"
+grep -q '^Replay played to its end: ' "$WORK/mute.out" || fail "the demo before the M did not play to its end"
+grep -q '^mute 1$' "$WORK/table2/.brixar/comforts" 2>/dev/null || fail "M after the demo did not mute"
+grep -q '^mouse-sensitivity 150$' "$WORK/table2/.brixar/comforts" 2>/dev/null ||
+  fail "the demo left the replayed player's sensitivity: $(cat "$WORK/table2/.brixar/comforts" 2>/dev/null)"
 
 # --- --autoplay starts its game from the top menu by itself; a script's
 # `autoplay on` leaves the starting to the script
