@@ -9,32 +9,22 @@
 #include "app/Input.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
+#include "frontend/SettingsPage.h"
 #include "media/MyString.h"
 #include "media/Sound.h"
 #include "media/Video.h"
 
 namespace {
 
+using namespace SettingsPage;
+
 enum ComfortRow : int { SensitivityRow, WindowScaleRow, MuteRow, ComfortRowCount };
-
-constexpr int ConfirmIcon = 6;
-constexpr int LeftArrowIcon = 8;
-constexpr int RightArrowIcon = 9;
-
-// The rows and buttons stand where the options screen has its own.
-constexpr int FirstRowY = 100;
-constexpr int RowStep = 50;
-constexpr int LeftArrowX = 203;
-constexpr int RightArrowX = 360;
-constexpr int ButtonRowY = 360;
 
 const char* const RowLabels[ComfortRowCount] = {
     "Mouse sensitivity (the paddle only)",
     "Window scale",
     "Mute sound and music",
 };
-
-void Centred(CMyString& font, int y, const char* text) { font.DrawText(0, y, text, AlignCentre); }
 
 // The scale the window has: the chosen one, or the largest when none is
 // chosen or the desktop no longer holds the chosen one.

@@ -8,24 +8,17 @@
 #include "app/Script.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuWidgets.h"
+#include "frontend/SettingsPage.h"
 #include "media/MyString.h"
 #include "media/Sound.h"
 #include "media/Video.h"
 
 namespace {
 
+using namespace SettingsPage;
+
 enum OptionRow : int { MusicRow, SoundRow, FullscreenRow, DepthRow, OpenGlRow, OptionRowCount };
 
-constexpr int ConfirmIcon = 6;
-constexpr int BackIcon = 7;
-constexpr int LeftArrowIcon = 8;
-constexpr int RightArrowIcon = 9;
-
-constexpr int FirstRowY = 100;
-constexpr int RowStep = 50;
-constexpr int LeftArrowX = 203;
-constexpr int RightArrowX = 360;
-constexpr int ButtonRowY = 360;
 constexpr int ComfortsButtonX = 480;
 
 const char* const RowLabels[OptionRowCount] = {
@@ -46,8 +39,6 @@ bool VideoSettingsChanged(const CMainMenu& menu)
   return menu.pendingFullscreen != Fullscreen || menu.pendingDepthIndex != DepthIndex ||
          menu.pendingOpenGL != UseOpenGL;
 }
-
-void Centred(CMyString& font, int y, const char* text) { font.DrawText(0, y, text, AlignCentre); }
 
 }  // namespace
 
